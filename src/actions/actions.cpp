@@ -1,0 +1,6 @@
+#include "actions/actions.h"
+
+void actEast() {}
+void actSouth() {}
+void actWest() {}
+void actNorth() {}

@@ -1,0 +1,3 @@
+#include "actions/bite.h"
+
+void applyBite() {}

@@ -1,0 +1,4 @@
+// A bite on the other player.
+#pragma once
+
+void applyBite();

@@ -1,0 +1,3 @@
+#include "actions/lives_row.h"
+
+void drawLivesRow() {}

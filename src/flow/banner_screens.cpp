@@ -1,0 +1,3 @@
+#include "flow/banner_screens.h"
+
+void showBannerScreen() {}

@@ -1,0 +1,4 @@
+// The title and game-over screens.
+#pragma once
+
+void showBannerScreen();

@@ -1,0 +1,4 @@
+#include "flow/play_loop.h"
+
+void playLevel() {}
+void redrawBothViews() {}

@@ -1,0 +1,3 @@
+#include "flow/quit_dialog.h"
+
+void askQuit() {}

@@ -1,0 +1,4 @@
+// The dialog that asks whether to quit.
+#pragma once
+
+void askQuit();

@@ -1,0 +1,3 @@
+#include "maze/generate_maze.h"
+
+void generateMaze() {}

@@ -1,0 +1,90 @@
+#include "platform/headless/script.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    KeyPress key;
+};
+
+// Extended keys arrive as character 0 and their PC scan code.
+constexpr NamedKey NAMED_KEYS[] = {
+    {"Up", {0, 0x48}},    {"Down", {0, 0x50}},  {"Left", {0, 0x4B}},  {"Right", {0, 0x4D}},
+    {"Escape", {27, 0}},  {"Enter", {13, 0}},   {"Space", {32, 0}},
+};
+
+template <typename T>
+bool parseWhole(std::string_view text, T& value) {
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+}  // namespace
+
+std::optional<KeyPress> parseKeyName(std::string_view word) {
+    if (word.size() == 1) {
+        const unsigned char c = static_cast<unsigned char>(word[0]);
+        if (c > 32 && c < 127) return KeyPress{c, 0};
+        return std::nullopt;
+    }
+    for (const NamedKey& named : NAMED_KEYS)
+        if (word == named.name) return named.key;
+    int code = 0;
+    if (word[0] == '#' && parseWhole(word.substr(1), code) && code >= 1 && code <= 255)
+        return KeyPress{static_cast<uint8_t>(code), 0};
+    return std::nullopt;
+}
+
+std::optional<Script> parseScript(std::string_view text, std::string& error) {
+    Script script;
+    std::istringstream in{std::string(text)};
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::vector<std::string> words = wordsOf(line);
+        if (words.empty() || words[0][0] == '#') continue;
+        const std::string& command = words[0];
+        auto fail = [&](const std::string& what) {
+            error = "line " + std::to_string(number) + ": " + what;
+            return std::nullopt;
+        };
+        ScriptLine entry{number, ScriptLine::IDLE, {}, 0, {}};
+        if (command == "key") {
+            if (words.size() < 2) return fail("key needs at least one key");
+            entry.kind = ScriptLine::KEY;
+            for (std::size_t i = 1; i < words.size(); ++i) {
+                const std::optional<KeyPress> key = parseKeyName(words[i]);
+                if (!key) return fail("unknown key '" + words[i] + "'");
+                entry.keys.push_back(*key);
+            }
+        } else if (command == "ticks") {
+            if (words.size() != 2) return fail("ticks needs one count");
+            if (!parseWhole(words[1], entry.ticks) || entry.ticks < 0 || entry.ticks > 1'000'000'000)
+                return fail("ticks needs a count from 0 to 1000000000, not '" + words[1] + "'");
+            entry.kind = ScriptLine::TICKS;
+        } else if (command == "idle") {
+            if (words.size() != 1) return fail("idle takes nothing after it");
+            entry.kind = ScriptLine::IDLE;
+        } else if (command == "screenshot" || command == "state") {
+            if (words.size() != 2) return fail(command + " needs one file name");
+            entry.kind = command == "state" ? ScriptLine::STATE : ScriptLine::SCREENSHOT;
+            entry.file = words[1];
+        } else {
+            return fail("unknown command '" + command + "'");
+        }
+        script.push_back(std::move(entry));
+    }
+    return script;
+}

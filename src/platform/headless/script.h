@@ -1,0 +1,29 @@
+// The runner's script: one command a line, checked whole before the run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+struct ScriptLine {
+    enum Kind { KEY, TICKS, IDLE, SCREENSHOT, STATE };
+    int number;                  // line number in the script file, from 1
+    Kind kind;
+    std::vector<KeyPress> keys;  // KEY
+    int64_t ticks = 0;           // TICKS
+    std::string file;            // SCREENSHOT, STATE
+};
+
+using Script = std::vector<ScriptLine>;
+
+// The parsed script, or nothing with the first fault in error as
+// "line N: what is wrong".
+std::optional<Script> parseScript(std::string_view text, std::string& error);
+
+// A key as a script names it: a printable character, a name such as Up or
+// Enter, or #N for character code N.
+std::optional<KeyPress> parseKeyName(std::string_view word);

@@ -1,0 +1,42 @@
+// The narrow seam beneath the platform services. The services keep the
+// framebuffers, the text state, the key queue and the tune parser; a host
+// supplies only time, waiting, key events, presenting pixels and sounding tones.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/music.h"
+
+// Host time counts cycles of the PC timer's input clock, 1193182 per second,
+// from a midnight of the host's choosing; one clock tick is 65536 cycles.
+using HostTime = int64_t;
+constexpr HostTime TIMER_HZ = 1193182;
+constexpr HostTime TICK_CYCLES = 65536;
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    virtual HostTime now() = 0;
+
+    // Deliver key events that have arrived (through pressKey) without waiting.
+    virtual void pollEvents() = 0;
+
+    // Let time pass until the deadline; with wakeOnKey, return as soon as a key
+    // event has been delivered. The host presents what the game drew meanwhile.
+    virtual void sleepUntil(HostTime deadline, bool wakeOnKey) = 0;
+
+    // Let time pass until the next key event has been delivered.
+    virtual void waitForKeyEvent() = 0;
+
+    // Sound the tones in order; return when they have sounded.
+    virtual void playTones(std::span<const Tone> tones) = 0;
+
+    // The framebuffer has just changed (called by every drawing operation).
+    virtual void drew() {}
+};
+
+// The host the services run on; set once before the game starts.
+void useHost(Host& host);
+Host& host();

@@ -1,0 +1,66 @@
+#include "platform/keyboard.h"
+
+#include <array>
+
+#include "platform/clock.h"
+#include "platform/host.h"
+
+namespace {
+
+// The queue holds what a player could type ahead of the game many times over;
+// a key pressed while it is full is dropped, as a full keyboard buffer does.
+constexpr int QUEUE_CAPACITY = 256;
+std::array<KeyPress, QUEUE_CAPACITY> queue;
+int queueHead = 0;
+int queueCount = 0;
+uint64_t pressesSeen = 0;
+
+// Two empty reads in a row mean the game is polling the keyboard: the next
+// empty read lets time run to the next tick.
+int emptyReadsInRow = 0;
+
+std::string popKey() {
+    const KeyPress key = queue[queueHead];
+    queueHead = (queueHead + 1) % QUEUE_CAPACITY;
+    --queueCount;
+    emptyReadsInRow = 0;
+    if (key.code != 0) return std::string(1, static_cast<char>(key.code));
+    return std::string{'\0', static_cast<char>(key.scan)};
+}
+
+}  // namespace
+
+void pressKey(KeyPress key) {
+    ++pressesSeen;
+    emptyReadsInRow = 0;
+    if (queueCount == QUEUE_CAPACITY) return;
+    queue[(queueHead + queueCount) % QUEUE_CAPACITY] = key;
+    ++queueCount;
+}
+
+std::string readKey() {
+    host().pollEvents();
+    if (queueCount > 0) return popKey();
+    if (emptyReadsInRow >= 2) {
+        host().sleepUntil(nextTickStart(host().now()), true);
+        if (queueCount > 0) return popKey();
+    }
+    ++emptyReadsInRow;
+    return "";
+}
+
+void waitForKey() {
+    host().pollEvents();
+    const uint64_t pressesBefore = pressesSeen;
+    while (pressesSeen == pressesBefore) host().waitForKeyEvent();
+}
+
+int keysQueued() { return queueCount; }
+
+void noteClockRead() { emptyReadsInRow = 0; }
+
+void resetKeyboard() {
+    queueHead = queueCount = 0;
+    pressesSeen = 0;
+    emptyReadsInRow = 0;
+}

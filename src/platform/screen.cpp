@@ -1,0 +1,78 @@
+#include "platform/screen.h"
+
+#include <algorithm>
+
+#include "platform/host.h"
+#include "platform/text.h"
+
+namespace {
+
+struct ModeShape {
+    int16_t width, height, textColumns, textRows, cellHeight;
+};
+
+constexpr ModeShape shapeOf(ScreenMode mode) {
+    switch (mode) {
+    case MODE_HIRES: return {640, 480, 80, 30, 16};
+    case MODE_LORES: return {320, 200, 40, 25, 8};
+    case MODE_TEXT: break;
+    }
+    return {640, 400, 80, 25, 16};
+}
+
+Screen theScreen = [] {
+    Screen s{};
+    const ModeShape shape = shapeOf(MODE_TEXT);
+    s.mode = MODE_TEXT;
+    s.width = shape.width;
+    s.height = shape.height;
+    s.textColumns = shape.textColumns;
+    s.textRows = shape.textRows;
+    s.cellHeight = shape.cellHeight;
+    return s;
+}();
+
+}  // namespace
+
+const Screen& screen() { return theScreen; }
+
+void setScreenMode(ScreenMode mode) {
+    const ModeShape shape = shapeOf(mode);
+    theScreen.mode = mode;
+    theScreen.width = shape.width;
+    theScreen.height = shape.height;
+    theScreen.textColumns = shape.textColumns;
+    theScreen.textRows = shape.textRows;
+    theScreen.cellHeight = shape.cellHeight;
+    resetText();
+    clearScreen();
+}
+
+void clearScreen() {
+    std::fill(theScreen.pixels.begin(), theScreen.pixels.end(), uint8_t{0});
+    screenChanged();
+}
+
+bool onScreen(int x, int y) { return x >= 0 && y >= 0 && x < theScreen.width && y < theScreen.height; }
+
+uint8_t* framebuffer() { return theScreen.pixels.data(); }
+
+void screenChanged() {
+    ++theScreen.version;
+    host().drew();
+}
+
+uint8_t resolveColour(int16_t colour) {
+    return static_cast<uint8_t>(colour < 0 ? textColor() : colour);
+}
+
+void setPixel(int16_t x, int16_t y, int16_t colour) {
+    if (!onScreen(x, y)) return;
+    theScreen.pixels[y * theScreen.width + x] = resolveColour(colour);
+    screenChanged();
+}
+
+int16_t getPixel(int16_t x, int16_t y) {
+    if (!onScreen(x, y)) return 0;
+    return theScreen.pixels[y * theScreen.width + x];
+}

@@ -1,0 +1,6 @@
+#include "view/corridor_view.h"
+
+void drawViewEast() {}
+void drawViewSouth() {}
+void drawViewWest() {}
+void drawViewNorth() {}

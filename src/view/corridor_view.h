@@ -1,0 +1,8 @@
+// Each player's corridor view, coordinates line, ball map and the status line.
+#pragma once
+
+// Draw the view of player currentPlayer, who faces the procedure's heading.
+void drawViewEast();
+void drawViewSouth();
+void drawViewWest();
+void drawViewNorth();

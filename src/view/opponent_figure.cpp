@@ -1,0 +1,3 @@
+#include "view/opponent_figure.h"
+
+void drawOpponentFigure(int16_t) {}

@@ -1,0 +1,5 @@
+#include "view/perspective_tables.h"
+
+PerspectiveTables perspective{};
+
+void buildPerspectiveTables() {}

@@ -1,0 +1,22 @@
+#include "test_support.h"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+
+RunnerResult runRunner(const std::string& arguments, std::string_view scriptText) {
+    const std::filesystem::path dir = scratchDir();
+    const std::filesystem::path scriptPath = dir / "run.script";
+    std::ofstream(scriptPath) << scriptText;
+    const std::string command = "cd '" + dir.string() + "' && '" + HEADLESS_RUNNER + "' " + arguments +
+                                " '" + scriptPath.string() + "' 2>&1";
+    RunnerResult result{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer;
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) result.output += buffer.data();
+    const int status = pclose(pipe);
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}

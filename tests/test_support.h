@@ -1,0 +1,59 @@
+// Shared set-up for tests that run game code in-process on the headless host.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "maze/game_state.h"
+#include "platform/clock.h"
+#include "platform/headless/headless_host.h"
+#include "platform/headless/script.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+// A fresh headless host, cleared game state and keyboard, and the 640 x 480
+// screen; the script, if any, runs as the game waits and time goes on past it.
+class HeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override { startRun(""); }
+
+    void startRun(std::string_view scriptText, HostTime start = 36000 * TIMER_HZ) {
+        testHost = std::make_unique<HeadlessHost>(start);
+        std::string error;
+        auto script = parseScript(scriptText, error);
+        ASSERT_TRUE(script) << error;
+        testHost->setScript(std::move(*script), false);
+        useHost(*testHost);
+        resetKeyboard();
+        resetClock();
+        game = GameState{};
+        setScreenMode(MODE_HIRES);
+    }
+
+    HeadlessHost& hostUnderTest() { return *testHost; }
+
+    std::unique_ptr<HeadlessHost> testHost;
+};
+
+// The runner's result: exit status, and where its files went.
+struct RunnerResult {
+    int exitStatus;
+    std::string output;  // what it printed, stdout and stderr together
+};
+
+// Run vok-tirn-headless with the arguments and a script, in a fresh scratch
+// directory named after the test; files the script names land there.
+inline std::filesystem::path scratchDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path dir = std::filesystem::path(TEST_SCRATCH_DIR) /
+                                (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+RunnerResult runRunner(const std::string& arguments, std::string_view scriptText);
