@@ -9,20 +9,26 @@ int64_t lastReadTick = -1;
 int readsInTick = 0;
 }  // namespace
 
+int64_t tickIndex(HostTime t) { return t / DAY_CYCLES * TICKS_PER_DAY + t % DAY_CYCLES / TICK_CYCLES; }
+
+HostTime tickStart(int64_t index) {
+    return index / TICKS_PER_DAY * DAY_CYCLES + index % TICKS_PER_DAY * TICK_CYCLES;
+}
+
+HostTime nextTickStart(HostTime t) { return tickStart(tickIndex(t) + 1); }
+
 float clockSecondsAt(HostTime t) {
-    const int64_t tickOfDay = (t / TICK_CYCLES) % TICKS_PER_DAY;
+    const int64_t tickOfDay = tickIndex(t) % TICKS_PER_DAY;
     return static_cast<float>(static_cast<double>(tickOfDay) * TICK_CYCLES / TIMER_HZ);
 }
 
-HostTime nextTickStart(HostTime t) { return (t / TICK_CYCLES + 1) * TICK_CYCLES; }
-
 float clockSeconds() {
     HostTime t = host().now();
-    if (t / TICK_CYCLES == lastReadTick && readsInTick >= 2) {
+    if (tickIndex(t) == lastReadTick && readsInTick >= 2) {
         host().sleepUntil(nextTickStart(t), false);
         t = host().now();
     }
-    const int64_t tick = t / TICK_CYCLES;
+    const int64_t tick = tickIndex(t);
     if (tick == lastReadTick) {
         ++readsInTick;
     } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/clock.h"
 #include "platform/headless/capture.h"
 
 namespace {
@@ -19,7 +20,7 @@ void HeadlessHost::setScript(Script newScript, bool stopAtEnd) {
 }
 
 int64_t HeadlessHost::ticksSinceStart() const {
-    return presentTime / TICK_CYCLES - startTime / TICK_CYCLES;
+    return tickIndex(presentTime) - tickIndex(startTime);
 }
 
 void HeadlessHost::pressScriptKey(KeyPress key) {
@@ -39,11 +40,11 @@ void HeadlessHost::runLine(const ScriptLine& line) {
         break;
     case ScriptLine::TICKS:
         barrier = Barrier::TICKS;
-        barrierTime = (presentTime / TICK_CYCLES + line.ticks) * TICK_CYCLES;
+        barrierTime = tickStart(tickIndex(presentTime) + line.ticks);
         break;
     case ScriptLine::IDLE:
         barrier = Barrier::IDLE;
-        barrierTime = (presentTime / TICK_CYCLES + IDLE_LIMIT_TICKS) * TICK_CYCLES;
+        barrierTime = tickStart(tickIndex(presentTime) + IDLE_LIMIT_TICKS);
         break;
     case ScriptLine::SCREENSHOT:
         if (!writeScreenshot(line.file)) {
@@ -143,4 +144,4 @@ void HeadlessHost::playTones(std::span<const Tone> tones) {
     }
 }
 
-void HeadlessHost::runTicks(int64_t n) { advanceTo((presentTime / TICK_CYCLES + n) * TICK_CYCLES, false); }
+void HeadlessHost::runTicks(int64_t n) { advanceTo(tickStart(tickIndex(presentTime) + n), false); }
