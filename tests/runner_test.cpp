@@ -1,0 +1,124 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "flow/main_sequence.h"
+#include "platform/music.h"
+#include "test_support.h"
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Width and height from a PNG's header chunk.
+std::pair<int, int> pngSize(const std::string& png) {
+    auto word = [&](std::size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || png.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
+    return {word(16), word(20)};
+}
+
+// The title screen and the maze screen each end at a key.
+constexpr const char* TO_PLAY = "idle\nkey Space\nidle\nkey Space\n";
+
+TEST(Runner, RejectsABadScriptWithItsLineNumberAndWritesNothing) {
+    struct Case {
+        const char* badLine;
+        const char* message;
+    } cases[] = {
+        {"jump 3", "unknown command 'jump'"},
+        {"key", "key needs at least one key"},
+        {"key Uup", "unknown key 'Uup'"},
+        {"key #0", "unknown key '#0'"},
+        {"key #256", "unknown key '#256'"},
+        {"ticks", "ticks needs one count"},
+        {"ticks -1", "ticks needs a count"},
+        {"ticks 2x", "ticks needs a count"},
+        {"idle now", "idle takes nothing after it"},
+        {"screenshot", "screenshot needs one file name"},
+        {"state a.json b.json", "state needs one file name"},
+    };
+    for (const Case& c : cases) {
+        const std::string script = "# a comment\n\nstate early.json\n" + std::string(c.badLine) + "\n";
+        const RunnerResult result = runRunner("", script);
+        EXPECT_EQ(result.exitStatus, 2) << c.badLine;
+        EXPECT_NE(result.output.find("line 4: "), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        EXPECT_FALSE(std::filesystem::exists(scratchDir() / "early.json")) << c.badLine;
+    }
+}
+
+TEST(Runner, RejectsBadOptions) {
+    const char* cases[] = {
+        "--level 0", "--level 100", "--level x", "--time-of-day -1", "--time-of-day 86400",
+        "--time-of-day", "--speed 3", "",
+    };
+    for (const char* options : cases) {
+        const std::string arguments = *options ? std::string(options) + " " : "";
+        // An empty argument list still gets the script, so give a second one.
+        const RunnerResult result = runRunner(*options ? arguments : "extra.script", "idle\n");
+        EXPECT_EQ(result.exitStatus, 2) << options << "\n" << result.output;
+        EXPECT_NE(result.output.find("usage:"), std::string::npos) << options;
+    }
+}
+
+TEST(Runner, ScreenshotsHaveTheirModesSizes) {
+    const RunnerResult result =
+        runRunner("", "idle\nscreenshot title.png\nkey Space\nidle\nscreenshot maze.png\nstate maze.json\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(pngSize(readFile(scratchDir() / "title.png")), std::make_pair(640, 480));
+    EXPECT_EQ(pngSize(readFile(scratchDir() / "maze.png")), std::make_pair(320, 200));
+    EXPECT_NE(readFile(scratchDir() / "maze.json").find("\"mode\": \"lores\""), std::string::npos);
+}
+
+TEST(Runner, TheSameOptionsGiveTheSameRunAndAnotherTimeOfDayAnotherMaze) {
+    const std::string script = std::string(TO_PLAY) + "ticks 40\nkey d Up\nticks 40\nstate s.json\nscreenshot s.png\n";
+    auto run = [&](const char* options) {
+        const RunnerResult result = runRunner(options, script);
+        EXPECT_EQ(result.exitStatus, 0) << result.output;
+        return readFile(scratchDir() / "s.json") + readFile(scratchDir() / "s.png");
+    };
+    const std::string first = run("--time-of-day 5000");
+    EXPECT_EQ(run("--time-of-day 5000"), first);
+    EXPECT_NE(run("--time-of-day 5001"), first);
+}
+
+TEST(Runner, WritesEveryToneBegun) {
+    const RunnerResult result = runRunner("--tones tones.txt", std::string(TO_PLAY) + "ticks 200\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    std::istringstream lines(readFile(scratchDir() / "tones.txt"));
+    std::vector<std::string> all;
+    for (std::string line; std::getline(lines, line);) all.push_back(line);
+    // The level's opening tune follows the title tune: its first note is note 20
+    // for 7/8 of a 1/64 note at tempo 100, and its pauses are 1/16 notes.
+    char expectedNote[64];
+    std::snprintf(expectedNote, sizeof expectedNote, "%.3f %.3f %.3f", noteFrequency(19), 32.8125, 4.6875);
+    const auto opening = std::find(all.begin(), all.end(), std::string(expectedNote));
+    ASSERT_NE(opening, all.end()) << readFile(scratchDir() / "tones.txt");
+    ASSERT_GE(all.end() - opening, 14);
+    EXPECT_EQ(*(opening + 4), "0.000 0.000 150.000");
+}
+
+TEST(Runner, AfterTheProgramEndsOnlyStateAndScreenshotLinesRun) {
+    // Quit at once in level 1: Escape, yes, then the game-over screen's key.
+    const RunnerResult result = runRunner(
+        "", std::string(TO_PLAY) + "ticks 20\nkey Escape\nticks 20\nkey y\nidle\nkey Space\nticks 5\nkey d\n"
+                                   "idle\nstate end.json\nscreenshot end.png\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    const std::string state = readFile(scratchDir() / "end.json");
+    EXPECT_NE(state.find("\"mode\": \"text\""), std::string::npos) << state;
+    EXPECT_NE(state.find("\"quitState\": 1"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"level\": 2"), std::string::npos) << state;
+    EXPECT_EQ(pngSize(readFile(scratchDir() / "end.png")), std::make_pair(640, 400));
+}
+
+}  // namespace
