@@ -1,9 +1,13 @@
 #include "test_support.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 #include <cstdio>
 #include <fstream>
 #include <sys/wait.h>
+
+#include "platform/text.h"
 
 RunnerResult runRunner(const std::string& arguments, std::string_view scriptText) {
     const std::filesystem::path dir = scratchDir();
@@ -19,4 +23,16 @@ RunnerResult runRunner(const std::string& arguments, std::string_view scriptText
     const int status = pclose(pipe);
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+bool showsText(int16_t row, int16_t column, std::string_view text, int16_t colour) {
+    const std::vector<uint8_t> before(screen().pixels.begin(), screen().pixels.end());
+    const int16_t colourBefore = textColor();
+    setTextColor(colour);
+    locate(row, column);
+    printText(text, NO_LINE_END);
+    const bool unchanged = std::equal(before.begin(), before.end(), screen().pixels.begin());
+    std::copy(before.begin(), before.end(), framebuffer());
+    setTextColor(colourBefore);
+    return unchanged;
 }

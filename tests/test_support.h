@@ -22,12 +22,14 @@ class HeadlessTest : public ::testing::Test {
 protected:
     void SetUp() override { startRun(""); }
 
-    void startRun(std::string_view scriptText, HostTime start = 36000 * TIMER_HZ) {
+    // With stopAtEnd the run stops (RunStopped{0}) once the script's last line
+    // has run, as the runner's does; without, time simply goes on.
+    void startRun(std::string_view scriptText, HostTime start = 36000 * TIMER_HZ, bool stopAtEnd = false) {
         testHost = std::make_unique<HeadlessHost>(start);
         std::string error;
         auto script = parseScript(scriptText, error);
         ASSERT_TRUE(script) << error;
-        testHost->setScript(std::move(*script), false);
+        testHost->setScript(std::move(*script), stopAtEnd);
         useHost(*testHost);
         resetKeyboard();
         resetClock();
@@ -39,6 +41,11 @@ protected:
 
     std::unique_ptr<HeadlessHost> testHost;
 };
+
+// Whether the screen shows the text at (row, column) in the colour: the text is
+// printed over the same cells, and the picture must not change. The pixels and
+// the text colour are put back afterwards; the cursor is not.
+bool showsText(int16_t row, int16_t column, std::string_view text, int16_t colour);
 
 // The runner's result: exit status, and where its files went.
 struct RunnerResult {
