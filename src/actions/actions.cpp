@@ -1,6 +1,69 @@
 #include "actions/actions.h"
 
-void actEast() {}
-void actSouth() {}
-void actWest() {}
-void actNorth() {}
+#include <optional>
+
+#include "actions/bite.h"
+#include "actions/heading_moves.h"
+#include "maze/game_state.h"
+#include "platform/sound.h"
+
+namespace {
+
+// The heading a pending turn leads to, if this cell allows it now: a turn to
+// either side needs the passage on that side, a turn back is always possible.
+std::optional<Heading> turnAllowed(PlayerCommand command, int16_t cell, const HeadingMoves& moves) {
+    if (command == CMD_TURN_BACK) return moves.back;
+    Heading side = 0;
+    if (command == CMD_TURN_RIGHT) side = moves.right;
+    if (command == CMD_TURN_LEFT) side = moves.left;
+    if (side != 0 && (cell & openBitToward(side)) != 0) return side;
+    return std::nullopt;
+}
+
+// The last ball of a level always leaves a multiple of BALLS_PER_SPEED_UP.
+void eatBallUnder(PlayerState& player) {
+    int16_t& cell = game.maze[player.x][player.y];
+    if ((cell & CELL_BALL) == 0) return;
+    cell = static_cast<int16_t>(cell & ~CELL_BALL);
+    ++player.score;
+    --game.ballsLeft;
+    if (game.ballsLeft % BALLS_PER_SPEED_UP == 0 && game.stepDelay > 0) {
+        --game.stepDelay;
+        playMusic(SPEED_UP_TUNE);
+    } else {
+        playMusic(BALL_TUNE);
+    }
+}
+
+void act(Heading facing) {
+    const HeadingMoves& moves = movesToward(facing);
+    PlayerState& player = game.players[game.currentPlayer];
+    const PlayerState& other = game.players[1 - game.currentPlayer];
+    const int16_t cell = game.maze[player.x][player.y];
+    if (const std::optional<Heading> turnTo = turnAllowed(player.command, cell, moves)) {
+        player.command = CMD_NONE;
+        player.heading = *turnTo;
+    } else if ((cell & openBitToward(facing)) != 0) {
+        const int16_t aheadX = static_cast<int16_t>(player.x + moves.aheadX);
+        const int16_t aheadY = static_cast<int16_t>(player.y + moves.aheadY);
+        if (other.x == aheadX && other.y == aheadY) {
+            // He never walks into the other player: he bites or waits.
+            if (player.command == CMD_BITE) {
+                player.command = CMD_NONE;
+                applyBite();
+            }
+        } else {
+            player.x = aheadX;
+            player.y = aheadY;
+            eatBallUnder(player);
+        }
+    }
+    movesToward(player.heading).drawView();
+}
+
+}  // namespace
+
+void actEast() { act(HEADING_EAST); }
+void actSouth() { act(HEADING_SOUTH); }
+void actWest() { act(HEADING_WEST); }
+void actNorth() { act(HEADING_NORTH); }

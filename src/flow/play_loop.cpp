@@ -1,4 +1,101 @@
 #include "flow/play_loop.h"
 
-void playLevel() {}
-void redrawBothViews() {}
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "actions/actions.h"
+#include "actions/heading_moves.h"
+#include "flow/quit_dialog.h"
+#include "maze/game_state.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+// The reading at which the last pace wait ended, kept from turn to turn and
+// from level to level.
+float savedReading = 0.0f;
+
+constexpr char ESCAPE = 27;
+
+struct CommandKey {
+    char key;
+    int16_t player;
+    PlayerCommand command;
+};
+
+// The arrows arrive as their scan codes: Right "M", Left "K", Down "P", Up "H".
+constexpr CommandKey COMMAND_KEYS[] = {
+    {'d', LEFT_PLAYER, CMD_TURN_RIGHT}, {'M', RIGHT_PLAYER, CMD_TURN_RIGHT},
+    {'a', LEFT_PLAYER, CMD_TURN_LEFT},  {'K', RIGHT_PLAYER, CMD_TURN_LEFT},
+    {'s', LEFT_PLAYER, CMD_TURN_BACK},  {'P', RIGHT_PLAYER, CMD_TURN_BACK},
+    {'w', LEFT_PLAYER, CMD_BITE},       {'H', RIGHT_PLAYER, CMD_BITE},
+};
+
+constexpr void (*ACTION_TOWARD[])() = {actEast, actSouth, actWest, actNorth};
+
+// The pace is counted in changes of the clock reading, not in time worked out
+// from the tick rate: each step ends at the first reading that differs from
+// the saved one. Time spent since the last wait ends the first step at once.
+void paceWait() {
+    for (int32_t step = 0; step <= game.stepDelay; ++step) {
+        while (clockSeconds() == savedReading) {
+        }
+        savedReading = clockSeconds();
+    }
+}
+
+void actOnKey(char key) {
+    for (const CommandKey& entry : COMMAND_KEYS) {
+        if (entry.key == key) {
+            game.players[entry.player].command = entry.command;
+            return;
+        }
+    }
+    if (key == '+') {
+        if (game.stepDelay > 0) --game.stepDelay;
+    } else if (key == '-') {
+        // The pace stops slowing down at the top of its range.
+        if (game.stepDelay < std::numeric_limits<int16_t>::max()) ++game.stepDelay;
+    } else if (key == ESCAPE) {
+        askQuit();
+    }
+}
+
+// An extended key is character 0 and its scan code; keeping only the last
+// character makes it act as the letter of its scan code.
+std::string lastCharacterOf(std::string key) {
+    if (key.size() > 1) key.erase(0, key.size() - 1);
+    return key;
+}
+
+// Every key typed so far, in the order typed, before anyone moves.
+void handleQueuedKeys() {
+    for (std::string key = lastCharacterOf(readKey()); !key.empty(); key = lastCharacterOf(readKey()))
+        actOnKey(key[0]);
+}
+
+Heading currentHeading() { return game.players[game.currentPlayer].heading; }
+
+void switchPlayer() { game.currentPlayer = static_cast<int16_t>(1 - game.currentPlayer); }
+
+}  // namespace
+
+void playLevel() {
+    while (game.ballsLeft > 0 && game.quitState == QUIT_STATE_PLAYING) {
+        paceWait();
+        handleQueuedKeys();
+        ACTION_TOWARD[currentHeading() - 1]();
+        switchPlayer();
+    }
+}
+
+void redrawBothViews() {
+    movesToward(currentHeading()).drawView();
+    switchPlayer();
+    movesToward(currentHeading()).drawView();
+    switchPlayer();
+}
+
+void resetPaceWait() { savedReading = 0.0f; }
