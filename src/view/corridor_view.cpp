@@ -1,6 +1,277 @@
 #include "view/corridor_view.h"
 
-void drawViewEast() {}
-void drawViewSouth() {}
-void drawViewWest() {}
-void drawViewNorth() {}
+#include "maze/game_state.h"
+#include "platform/draw.h"
+#include "platform/screen.h"
+#include "platform/text.h"
+#include "view/opponent_figure.h"
+#include "view/perspective_tables.h"
+#include "view/view_heading.h"
+
+namespace {
+
+// From this depth on the sides are marked by posts and single points only.
+constexpr int16_t FAR_DEPTH = 20;
+
+constexpr int16_t HALF_WIDTH = 320;
+constexpr int16_t VIEW_CENTRE_X = 160;
+
+constexpr int16_t MAP_CENTRE_X = 160;
+constexpr int16_t MAP_CENTRE_Y = 40;
+constexpr int16_t MAP_RADIUS = 20;
+constexpr int16_t MAP_HALF_SIZE = 30;
+constexpr int16_t MAP_REACH = 10;  // cells each way that the map looks at
+constexpr int16_t MAP_CELL_PIXELS = 2;
+
+constexpr int16_t BLACK = 0;
+constexpr int16_t BROWN = 6;
+constexpr int16_t LIGHT_GREY = 7;
+constexpr int16_t DARK_GREY = 8;
+constexpr int16_t LIGHT_BLUE = 9;
+constexpr int16_t LIGHT_GREEN = 10;
+constexpr int16_t WHITE = 15;
+
+// One view's line of sight: the viewer's half of the screen, his cell and
+// the way he looks.
+struct Sight {
+    int16_t xo;
+    int16_t x;
+    int16_t y;
+    const ViewHeading& heading;
+};
+
+// One side of the corridor: where its edge lies at each plane, and what
+// makes it open.
+struct Side {
+    const DepthTable& edgeX;
+    const ViewSide& facts;
+};
+
+int16_t cellX(const Sight& sight, int16_t depth) {
+    return static_cast<int16_t>(sight.x + depth * sight.heading.stepX);
+}
+
+int16_t cellY(const Sight& sight, int16_t depth) {
+    return static_cast<int16_t>(sight.y + depth * sight.heading.stepY);
+}
+
+int16_t cellAt(const Sight& sight, int16_t depth) {
+    return game.maze[cellX(sight, depth)][cellY(sight, depth)];
+}
+
+bool sideOpen(const Sight& sight, const Side& side, int16_t depth) {
+    return (cellAt(sight, depth) & side.facts.openBit) != 0;
+}
+
+// Only asked where the side is open, so the cell beside lies in the maze.
+bool sidePassageGoesOn(const Sight& sight, const Side& side, int16_t depth) {
+    const int16_t besideX = static_cast<int16_t>(cellX(sight, depth) + side.facts.besideX);
+    const int16_t besideY = static_cast<int16_t>(cellY(sight, depth) + side.facts.besideY);
+    return (game.maze[besideX][besideY] & sight.heading.wayAhead) != 0;
+}
+
+int16_t edgeAt(const Sight& sight, const Side& side, int16_t plane) {
+    return static_cast<int16_t>(sight.xo + side.edgeX[plane]);
+}
+
+void drawPost(const Sight& sight, const Side& side, int16_t plane) {
+    const int16_t x = edgeAt(sight, side, plane);
+    drawLine(x, perspective.topY[plane], x, perspective.bottomY[plane], BLACK);
+}
+
+// A pair of lines along the side from plane `from` to plane `to`, one above
+// and one below, at the heights given by the two tables for each end.
+void drawEdgePair(const Sight& sight, const Side& side, int16_t from, int16_t to,
+                  const DepthTable& upper, const DepthTable& lower, int16_t heightFrom, int16_t heightTo) {
+    const int16_t x1 = edgeAt(sight, side, from);
+    const int16_t x2 = edgeAt(sight, side, to);
+    drawLine(x1, upper[heightFrom], x2, upper[heightTo], BLACK);
+    drawLine(x1, lower[heightFrom], x2, lower[heightTo], BLACK);
+}
+
+// The ceiling and floor edges of a side wall.
+void drawWallEdges(const Sight& sight, const Side& side, int16_t d) {
+    const auto j = static_cast<int16_t>(d + 1);
+    drawEdgePair(sight, side, d, j, perspective.topY, perspective.bottomY, d, j);
+}
+
+// The far wall of a side passage that goes on in the viewing direction.
+void drawSidePassageWall(const Sight& sight, const Side& side, int16_t d) {
+    const auto j = static_cast<int16_t>(d + 1);
+    drawEdgePair(sight, side, d, j, perspective.sideTopY, perspective.sideBottomY, d, j);
+}
+
+// The wall that closes the side cell ahead, flat at the height of the far plane.
+void drawSideCellEnd(const Sight& sight, const Side& side, int16_t d) {
+    const auto j = static_cast<int16_t>(d + 1);
+    drawEdgePair(sight, side, d, j, perspective.topY, perspective.bottomY, j, j);
+}
+
+// A side of a near cell on the way to the wall ahead.
+void drawNearSide(const Sight& sight, const Side& side, int16_t d) {
+    const auto j = static_cast<int16_t>(d + 1);
+    if (sideOpen(sight, side, d)) {
+        drawPost(sight, side, j);
+        if (sidePassageGoesOn(sight, side, d))
+            drawSidePassageWall(sight, side, d);
+        else
+            drawSideCellEnd(sight, side, d);
+    } else {
+        drawWallEdges(sight, side, d);
+        if (sideOpen(sight, side, j)) drawPost(sight, side, j);
+    }
+}
+
+// A side of a far cell: a post where it opens, two points where it is wall.
+void drawFarSide(const Sight& sight, const Side& side, int16_t d) {
+    const auto j = static_cast<int16_t>(d + 1);
+    if (sideOpen(sight, side, d)) {
+        drawPost(sight, side, j);
+    } else {
+        const int16_t x = edgeAt(sight, side, j);
+        setPixel(x, perspective.topY[j], BLACK);
+        setPixel(x, perspective.bottomY[j], BLACK);
+    }
+}
+
+// A side of the near cell whose way ahead is closed; its far plane is the
+// plane of the wall ahead.
+void drawSideBesideWallAhead(const Sight& sight, const Side& side, int16_t d) {
+    const auto j = static_cast<int16_t>(d + 1);
+    if (sideOpen(sight, side, d)) {
+        if (sidePassageGoesOn(sight, side, d)) {
+            drawSidePassageWall(sight, side, d);
+            drawPost(sight, side, j);
+        } else {
+            // These continue the edges of the wall ahead: no corner between them.
+            drawSideCellEnd(sight, side, d);
+        }
+    } else {
+        drawWallEdges(sight, side, d);
+        drawPost(sight, side, j);
+    }
+}
+
+void printCoordinatesLine(int16_t p, const PlayerState& viewer) {
+    locate(4, static_cast<int16_t>(10 + 40 * p));
+    printUsing("x = ##          y = ##", {viewer.x, viewer.y}, LINE_END);
+}
+
+void printStatusLine() {
+    locate(27, 22);
+    printUsing("######    <--    ####    -->    ######",
+               {game.players[LEFT_PLAYER].score, game.ballsLeft, game.players[RIGHT_PLAYER].score}, LINE_END);
+}
+
+// A dot for every ball within reach, east always to the right and south down.
+void drawBallMap(const Sight& sight) {
+    const auto cx = static_cast<int16_t>(sight.xo + MAP_CENTRE_X);
+    fillBox(static_cast<int16_t>(cx - MAP_HALF_SIZE), MAP_CENTRE_Y - MAP_HALF_SIZE,
+            static_cast<int16_t>(cx + MAP_HALF_SIZE), MAP_CENTRE_Y + MAP_HALF_SIZE, BLACK);
+    drawCircle(cx, MAP_CENTRE_Y, MAP_RADIUS, LIGHT_GREEN);
+    floodFill(cx, MAP_CENTRE_Y, LIGHT_GREEN, LIGHT_GREEN);
+    drawLine(cx, MAP_CENTRE_Y, static_cast<int16_t>(cx + sight.heading.needleX),
+             static_cast<int16_t>(MAP_CENTRE_Y + sight.heading.needleY), WHITE);
+    for (int16_t i = -MAP_REACH; i <= MAP_REACH; ++i) {
+        const auto x = static_cast<int16_t>(sight.x + i);
+        if (x < 0 || x > game.level) continue;
+        for (int16_t j = -MAP_REACH; j <= MAP_REACH; ++j) {
+            const auto y = static_cast<int16_t>(sight.y + j);
+            if (y < 0 || y > game.level || (game.maze[x][y] & CELL_BALL) == 0) continue;
+            setPixel(static_cast<int16_t>(cx + MAP_CELL_PIXELS * i),
+                     static_cast<int16_t>(MAP_CENTRE_Y + MAP_CELL_PIXELS * j), BLACK);
+        }
+    }
+}
+
+void clearView(const Sight& sight) {
+    const auto x1 = static_cast<int16_t>(sight.xo + perspective.leftX[0]);
+    const auto x2 = static_cast<int16_t>(sight.xo + perspective.rightX[0]);
+    fillBox(x1, perspective.topY[0], x2, perspective.bottomY[0], DARK_GREY);
+    drawBox(x1, perspective.topY[0], x2, perspective.bottomY[0], BLACK);
+}
+
+// Draws the sides of every cell whose way ahead is open; returns the depth
+// of the first cell that is closed ahead. No open bit leads out of the
+// maze, so the walk ends at a wall within it.
+int16_t walkCorridor(const Sight& sight, const Side& right, const Side& left) {
+    int16_t d = 0;
+    while ((cellAt(sight, d) & sight.heading.wayAhead) != 0) {
+        if (d < FAR_DEPTH) {
+            drawNearSide(sight, right, d);
+            drawNearSide(sight, left, d);
+        } else {
+            drawFarSide(sight, right, d);
+            drawFarSide(sight, left, d);
+        }
+        ++d;
+    }
+    return d;
+}
+
+void drawWallAhead(const Sight& sight, const Side& right, const Side& left, int16_t wallDepth) {
+    const auto j = static_cast<int16_t>(wallDepth + 1);
+    const auto xl = static_cast<int16_t>(sight.xo + perspective.leftX[j]);
+    const auto xr = static_cast<int16_t>(sight.xo + perspective.rightX[j]);
+    if (wallDepth < FAR_DEPTH) {
+        drawLine(xl, perspective.topY[j], xr, perspective.topY[j], BLACK);
+        drawLine(xl, perspective.bottomY[j], xr, perspective.bottomY[j], BLACK);
+        drawSideBesideWallAhead(sight, right, wallDepth);
+        drawSideBesideWallAhead(sight, left, wallDepth);
+    } else {
+        drawBox(xl, perspective.topY[j], xr, perspective.bottomY[j], BLACK);
+    }
+}
+
+// The black edges close the ceiling and the floor off from the walls; the
+// fills spread only to direct neighbours, so the diagonal steps of the edges
+// hold them.
+void colourOpenSpace(const Sight& sight) {
+    const auto cx = static_cast<int16_t>(sight.xo + VIEW_CENTRE_X);
+    floodFill(cx, static_cast<int16_t>(perspective.topY[0] + 1), LIGHT_BLUE, BLACK);
+    floodFill(cx, static_cast<int16_t>(perspective.bottomY[0] - 1), BROWN, BLACK);
+}
+
+void drawBall(const Sight& sight, int16_t d) {
+    const auto cx = static_cast<int16_t>(sight.xo + VIEW_CENTRE_X);
+    const int16_t cy = perspective.bottomY[d + 1];
+    const float radius = perspective.ballRadius[d];
+    drawCircle(cx, cy, radius, LIGHT_GREY);
+    floodFill(cx, cy, WHITE, LIGHT_GREY);
+    drawCircle(cx, cy, radius, BLACK);
+}
+
+// Far to near, so that nearer things cover farther ones; the viewer's own
+// cell is never drawn into.
+void drawBallsAndOtherPlayer(const Sight& sight, int16_t wallDepth, const PlayerState& other) {
+    for (int16_t d = wallDepth; d >= 1; --d) {
+        if (other.x == cellX(sight, d) && other.y == cellY(sight, d))
+            drawOpponentFigure(d);
+        else if ((cellAt(sight, d) & CELL_BALL) != 0)
+            drawBall(sight, d);
+    }
+}
+
+void drawView(Heading h) {
+    const int16_t p = game.currentPlayer;
+    const PlayerState& viewer = game.players[p];
+    const Sight sight{static_cast<int16_t>(HALF_WIDTH * p), viewer.x, viewer.y, viewHeading(h)};
+    const Side right{perspective.rightX, sight.heading.right};
+    const Side left{perspective.leftX, sight.heading.left};
+
+    printCoordinatesLine(p, viewer);
+    printStatusLine();
+    drawBallMap(sight);
+    clearView(sight);
+    const int16_t wallDepth = walkCorridor(sight, right, left);
+    drawWallAhead(sight, right, left, wallDepth);
+    colourOpenSpace(sight);
+    drawBallsAndOtherPlayer(sight, wallDepth, game.players[1 - p]);
+}
+
+}  // namespace
+
+void drawViewEast() { drawView(HEADING_EAST); }
+void drawViewSouth() { drawView(HEADING_SOUTH); }
+void drawViewWest() { drawView(HEADING_WEST); }
+void drawViewNorth() { drawView(HEADING_NORTH); }

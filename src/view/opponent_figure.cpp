@@ -1,3 +1,86 @@
 #include "view/opponent_figure.h"
 
-void drawOpponentFigure(int16_t) {}
+#include "maze/game_state.h"
+#include "platform/draw.h"
+#include "view/perspective_tables.h"
+
+namespace {
+
+// Eyes and mouth are drawn only nearer than this; the back dot only nearer
+// than FIGURE_BACK_DEPTH.
+constexpr int16_t FIGURE_FACE_DEPTH = 60;
+constexpr int16_t FIGURE_BACK_DEPTH = 40;
+
+constexpr float MOUTH_ASPECT = 0.5f;
+constexpr float BACK_DOT_DIVISOR = 4.0f;
+
+constexpr int16_t HALF_WIDTH = 320;
+constexpr int16_t FIGURE_CENTRE_X = 160;
+constexpr int16_t FIGURE_CENTRE_Y = 240;
+
+constexpr int16_t BLACK = 0;
+constexpr int16_t RED = 4;
+constexpr int16_t YELLOW = 14;
+
+// Which way the other player faces, as the viewer sees him.
+enum class Look { FACE, FACING_LEFT, FACING_RIGHT, BACK };
+
+Look lookBetween(Heading viewer, Heading other) {
+    switch (4 - other + viewer) {
+        case 2:
+        case 6:
+            return Look::FACE;
+        case 1:
+        case 5:
+            return Look::FACING_LEFT;
+        case 3:
+        case 7:
+            return Look::FACING_RIGHT;
+        default:
+            return Look::BACK;
+    }
+}
+
+void drawBlackDot(int16_t x, int16_t y, float radius) {
+    drawCircle(x, y, radius, BLACK);
+    floodFill(x, y, BLACK, BLACK);
+}
+
+}  // namespace
+
+void drawOpponentFigure(int16_t depth) {
+    const int16_t p = game.currentPlayer;
+    const auto cx = static_cast<int16_t>(HALF_WIDTH * p + FIGURE_CENTRE_X);
+    const int16_t cy = FIGURE_CENTRE_Y;
+    const int16_t r = perspective.figureRadius[depth];
+    const int16_t e = perspective.ballRadius[depth];
+    const auto s = static_cast<int16_t>(r / 2);
+
+    drawCircle(cx, cy, r, YELLOW);
+    floodFill(cx, cy, YELLOW, YELLOW);
+
+    const auto eyesY = static_cast<int16_t>(cy - s);
+    const auto rightEyeX = static_cast<int16_t>(cx + s);
+    const auto leftEyeX = static_cast<int16_t>(cx - s);
+    const auto mouthY = static_cast<int16_t>(cy + s);
+    switch (lookBetween(game.players[p].heading, game.players[1 - p].heading)) {
+        case Look::FACE:
+            if (depth >= FIGURE_FACE_DEPTH) break;
+            drawCircle(rightEyeX, eyesY, e, BLACK);
+            drawCircle(leftEyeX, eyesY, e, BLACK);
+            drawCircle(cx, mouthY, e, RED, FULL_CIRCLE, MOUTH_ASPECT);
+            floodFill(rightEyeX, eyesY, BLACK, BLACK);
+            floodFill(leftEyeX, eyesY, BLACK, BLACK);
+            floodFill(cx, mouthY, RED, RED);
+            break;
+        case Look::FACING_LEFT:
+            if (depth < FIGURE_FACE_DEPTH) drawBlackDot(leftEyeX, eyesY, e);
+            break;
+        case Look::FACING_RIGHT:
+            if (depth < FIGURE_FACE_DEPTH) drawBlackDot(rightEyeX, eyesY, e);
+            break;
+        case Look::BACK:
+            if (depth < FIGURE_BACK_DEPTH) drawBlackDot(cx, mouthY, static_cast<float>(e) / BACK_DOT_DIVISOR);
+            break;
+    }
+}
