@@ -1,8 +1,199 @@
-// Placeholder until the drawing service lands.
 #include "platform/draw.h"
 
-void drawLine(int16_t, int16_t, int16_t, int16_t, int16_t) {}
-void drawBox(int16_t, int16_t, int16_t, int16_t, int16_t) {}
-void fillBox(int16_t, int16_t, int16_t, int16_t, int16_t) {}
-void drawCircle(int16_t, int16_t, float, int16_t, std::optional<Arc>, std::optional<float>) {}
-void floodFill(int16_t, int16_t, int16_t, int16_t) {}
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+
+#include "platform/screen.h"
+
+namespace {
+
+// Sets one pixel, ignoring those off the screen; callers announce the change.
+void plot(int x, int y, uint8_t colour) {
+    if (onScreen(x, y)) framebuffer()[y * screen().width + x] = colour;
+}
+
+// A horizontal run from x1 to x2 (x1 <= x2), clipped to the screen.
+void plotRow(int x1, int x2, int y, uint8_t colour) {
+    const Screen& s = screen();
+    if (y < 0 || y >= s.height) return;
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, s.width - 1);
+    if (x1 <= x2) std::memset(framebuffer() + y * s.width + x1, colour, x2 - x1 + 1);
+}
+
+// Both end points are drawn, and a line is the same whichever end it starts
+// from: it is always traced from the end with the smaller major coordinate.
+void plotLine(int x1, int y1, int x2, int y2, uint8_t colour) {
+    if (y1 == y2) {
+        plotRow(std::min(x1, x2), std::max(x1, x2), y1, colour);
+        return;
+    }
+    const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+    if (steep) {
+        std::swap(x1, y1);
+        std::swap(x2, y2);
+    }
+    if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const int dx = x2 - x1;
+    const int dy = std::abs(y2 - y1);
+    const int yStep = y1 < y2 ? 1 : -1;
+    int error = dx / 2;
+    for (int x = x1, y = y1; x <= x2; ++x) {
+        if (steep) {
+            plot(y, x, colour);
+        } else {
+            plot(x, y, colour);
+        }
+        error -= dy;
+        if (error < 0) {
+            y += yStep;
+            error += dx;
+        }
+    }
+}
+
+struct Corners {
+    int left, top, right, bottom;
+};
+
+Corners cornersOf(int x1, int y1, int x2, int y2) {
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+constexpr double TWO_PI = 2 * std::numbers::pi;
+
+double normalAngle(double angle) {
+    angle = std::fmod(angle, TWO_PI);
+    return angle < 0 ? angle + TWO_PI : angle;
+}
+
+double angularDistance(double a, double b) {
+    const double d = normalAngle(a - b);
+    return std::min(d, TWO_PI - d);
+}
+
+// The part of the outline an arc keeps: every pixel seen from the centre at
+// an angle from start counter-clockwise to end, and at each end the pixel
+// seen nearest to that end's angle, so an arc reaches its ends even where
+// they fall between pixel centres.
+class ArcFilter {
+public:
+    explicit ArcFilter(Arc arc) : start(normalAngle(arc.start)), ends{arc.start, arc.end} {
+        span = arc.end - arc.start;
+        if (span < 0) span = normalAngle(span);
+        span = std::min(span, TWO_PI);
+    }
+
+    bool keeps(int dx, int dy) {
+        // Screen y grows downward; angles grow counter-clockwise as seen.
+        const double angle = std::atan2(-static_cast<double>(dy), static_cast<double>(dx));
+        for (int i = 0; i < 2; ++i) {
+            const double distance = angularDistance(angle, ends[i]);
+            if (distance < nearest[i].distance) nearest[i] = {distance, dx, dy};
+        }
+        return normalAngle(angle - start) <= span;
+    }
+
+    void plotEnds(int cx, int cy, uint8_t colour) const {
+        for (const Nearest& n : nearest) plot(cx + n.dx, cy + n.dy, colour);
+    }
+
+private:
+    struct Nearest {
+        double distance = 1e9;
+        int dx = 0, dy = 0;
+    };
+    double start;
+    double span;
+    double ends[2];
+    Nearest nearest[2];
+};
+
+int roundToInt(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+// Calls visit(dx, dy) for the outline of an ellipse with radii rx and ry
+// around the origin. Each quadrant is traced by columns where the outline is
+// flatter than 45 degrees and by rows where it is steeper, the two passes
+// overlapping at 45 degrees, so the outline is 8-connected and a 4-connected
+// fill inside it cannot leak out.
+template <typename Visit>
+void traceEllipse(double rx, double ry, Visit&& visit) {
+    const double diagonal = std::hypot(rx, ry);
+    const int lastColumn = std::min(roundToInt(rx), static_cast<int>(std::ceil(rx * rx / diagonal)));
+    const int lastRow = std::min(roundToInt(ry), static_cast<int>(std::ceil(ry * ry / diagonal)));
+    auto visit4 = [&](int x, int y) {
+        visit(x, y);
+        if (x != 0) visit(-x, y);
+        if (y != 0) visit(x, -y);
+        if (x != 0 && y != 0) visit(-x, -y);
+    };
+    for (int x = 0; x <= lastColumn; ++x) {
+        const double t = x / rx;
+        visit4(x, roundToInt(ry * std::sqrt(std::max(0.0, 1 - t * t))));
+    }
+    for (int y = 0; y <= lastRow; ++y) {
+        const double t = y / ry;
+        visit4(roundToInt(rx * std::sqrt(std::max(0.0, 1 - t * t))), y);
+    }
+}
+
+// Circles look round on a 4:3 monitor: 1 on the 640 x 480 screen, 5/6 on the
+// 320 x 200 one, whose pixels are taller than wide.
+double roundAspect() {
+    const Screen& s = screen();
+    return 4.0 * s.height / (3.0 * s.width);
+}
+
+}  // namespace
+
+void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+    plotLine(x1, y1, x2, y2, resolveColour(colour));
+    screenChanged();
+}
+
+void drawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+    const Corners c = cornersOf(x1, y1, x2, y2);
+    const uint8_t ink = resolveColour(colour);
+    plotRow(c.left, c.right, c.top, ink);
+    plotRow(c.left, c.right, c.bottom, ink);
+    plotLine(c.left, c.top, c.left, c.bottom, ink);
+    plotLine(c.right, c.top, c.right, c.bottom, ink);
+    screenChanged();
+}
+
+void fillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+    const Corners c = cornersOf(x1, y1, x2, y2);
+    const uint8_t ink = resolveColour(colour);
+    const int top = std::max(c.top, 0);
+    const int bottom = std::min(c.bottom, screen().height - 1);
+    for (int y = top; y <= bottom; ++y) plotRow(c.left, c.right, y, ink);
+    screenChanged();
+}
+
+void drawCircle(int16_t cx, int16_t cy, float radius, int16_t colour, std::optional<Arc> arc,
+                std::optional<float> aspect) {
+    const uint8_t ink = resolveColour(colour);
+    double ratio = aspect.value_or(roundAspect());
+    if (!(ratio > 0)) ratio = roundAspect();
+    const double r = radius > 0 ? radius : 0;
+    const double rx = ratio <= 1 ? r : r / ratio;
+    const double ry = ratio <= 1 ? r * ratio : r;
+    if (roundToInt(rx) == 0 && roundToInt(ry) == 0) {
+        plot(cx, cy, ink);
+    } else if (!arc) {
+        traceEllipse(rx, ry, [&](int dx, int dy) { plot(cx + dx, cy + dy, ink); });
+    } else {
+        ArcFilter filter(*arc);
+        traceEllipse(rx, ry, [&](int dx, int dy) {
+            if (filter.keeps(dx, dy)) plot(cx + dx, cy + dy, ink);
+        });
+        filter.plotEnds(cx, cy, ink);
+    }
+    screenChanged();
+}

@@ -1,14 +1,151 @@
-// Placeholder until the text service lands.
 #include "platform/text.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/font.h"
+#include "platform/screen.h"
+
 namespace {
-int16_t currentColour = 15;
+
+constexpr int CELL_WIDTH = 8;
+constexpr int16_t DEFAULT_TEXT_COLOUR = 15;
+
+struct TextState {
+    int16_t row = 1;
+    int16_t column = 1;  // one past the last column: the next character wraps
+    int16_t colour = DEFAULT_TEXT_COLOUR;
+};
+
+TextState text;
+
+// Moves the whole picture up by one text row and clears the bottom row.
+void scrollUp() {
+    const Screen& s = screen();
+    const int rowBytes = s.width * s.cellHeight;
+    const int keptBytes = s.width * s.height - rowBytes;
+    uint8_t* pixels = framebuffer();
+    std::memmove(pixels, pixels + rowBytes, keptBytes);
+    std::memset(pixels + keptBytes, 0, rowBytes);
 }
 
-void setTextColor(int16_t colour) { currentColour = colour; }
-int16_t textColor() { return currentColour; }
-void locate(int16_t, int16_t) {}
-void printText(std::string_view, LineEnd) {}
-void printNumber(int16_t, LineEnd) {}
-void printUsing(std::string_view, std::initializer_list<int32_t>, LineEnd) {}
-void resetText() { currentColour = 15; }
+void newLine() {
+    text.column = 1;
+    if (text.row < screen().textRows) {
+        ++text.row;
+    } else {
+        scrollUp();
+    }
+}
+
+template <std::size_t ROWS>
+void drawGlyph(const GlyphTable<ROWS>& font, uint8_t code, uint8_t* cell, int stride, uint8_t ink) {
+    for (uint8_t bits : font[code]) {
+        for (int i = 0; i < CELL_WIDTH; ++i) {
+            cell[i] = (bits & (0x80 >> i)) ? ink : 0;
+        }
+        cell += stride;
+    }
+}
+
+void putChar(char c) {
+    const Screen& s = screen();
+    if (text.column > s.textColumns) newLine();
+    const int x = CELL_WIDTH * (text.column - 1);
+    const int y = s.cellHeight * (text.row - 1);
+    uint8_t* cell = framebuffer() + y * s.width + x;
+    const uint8_t ink = resolveColour(text.colour);
+    const auto code = static_cast<uint8_t>(c);
+    if (s.cellHeight == 8) {
+        drawGlyph(FONT_8X8, code, cell, s.width, ink);
+    } else {
+        drawGlyph(FONT_8X16, code, cell, s.width, ink);
+    }
+    ++text.column;
+}
+
+void putText(std::string_view chars) {
+    for (char c : chars) putChar(c);
+}
+
+void putBlanks(int count) {
+    for (int i = 0; i < count; ++i) putChar(' ');
+}
+
+void finish(LineEnd lineEnd) {
+    if (lineEnd == LINE_END) newLine();
+    screenChanged();
+}
+
+// The decimal digits of a value, without a sign.
+struct Digits {
+    char text[12];
+    int length;
+};
+
+Digits digitsOf(int32_t value) {
+    Digits d{};
+    int64_t magnitude = std::llabs(static_cast<int64_t>(value));
+    char reversed[12];
+    do {
+        reversed[d.length++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    for (int i = 0; i < d.length; ++i) d.text[i] = reversed[d.length - 1 - i];
+    return d;
+}
+
+// A value right-aligned in a field of width places; one too wide for its
+// field is printed whole.
+void putField(int32_t value, int width) {
+    const Digits d = digitsOf(value);
+    const int length = d.length + (value < 0 ? 1 : 0);
+    putBlanks(width - length);
+    if (value < 0) putChar('-');
+    putText({d.text, static_cast<size_t>(d.length)});
+}
+
+}  // namespace
+
+void setTextColor(int16_t colour) { text.colour = colour; }
+int16_t textColor() { return text.colour; }
+
+void locate(int16_t row, int16_t column) {
+    const Screen& s = screen();
+    text.row = row < 1 ? 1 : (row > s.textRows ? s.textRows : row);
+    text.column = column < 1 ? 1 : (column > s.textColumns ? s.textColumns : column);
+}
+
+void printText(std::string_view chars, LineEnd lineEnd) {
+    putText(chars);
+    finish(lineEnd);
+}
+
+void printNumber(int16_t n, LineEnd lineEnd) {
+    const Digits d = digitsOf(n);
+    putChar(n < 0 ? '-' : ' ');
+    putText({d.text, static_cast<size_t>(d.length)});
+    putChar(' ');
+    finish(lineEnd);
+}
+
+// A field without a value ends the output, and values beyond the last field
+// are left out.
+void printUsing(std::string_view format, std::initializer_list<int32_t> values, LineEnd lineEnd) {
+    const int32_t* value = values.begin();
+    size_t i = 0;
+    while (i < format.size()) {
+        if (format[i] != '#') {
+            putChar(format[i++]);
+            continue;
+        }
+        size_t end = i;
+        while (end < format.size() && format[end] == '#') ++end;
+        if (value == values.end()) break;
+        putField(*value++, static_cast<int>(end - i));
+        i = end;
+    }
+    finish(lineEnd);
+}
+
+void resetText() { text = TextState{}; }

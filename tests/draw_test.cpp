@@ -1,0 +1,359 @@
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/draw.h"
+#include "platform/text.h"
+#include "test_support.h"
+
+namespace {
+
+using Pixel = std::pair<int, int>;
+
+class DrawTest : public HeadlessTest {
+protected:
+    // Every pixel of the given colour.
+    static std::set<Pixel> pixelsOf(int colour) {
+        std::set<Pixel> found;
+        const Screen& s = screen();
+        for (int y = 0; y < s.height; ++y) {
+            for (int x = 0; x < s.width; ++x) {
+                if (getPixel(x, y) == colour) found.insert({x, y});
+            }
+        }
+        return found;
+    }
+
+    static int countOf(int colour) {
+        const Screen& s = screen();
+        int count = 0;
+        for (int i = 0; i < s.width * s.height; ++i) count += s.pixels[i] == colour;
+        return count;
+    }
+
+    struct Extent {
+        int left, top, right, bottom;
+    };
+    // The smallest box around every pixel of the colour.
+    static Extent extentOf(int colour) {
+        const Screen& s = screen();
+        Extent e{10000, 10000, -10000, -10000};
+        for (int y = 0; y < s.height; ++y) {
+            for (int x = 0; x < s.width; ++x) {
+                if (s.pixels[y * s.width + x] != colour) continue;
+                e.left = std::min(e.left, x);
+                e.right = std::max(e.right, x);
+                e.top = std::min(e.top, y);
+                e.bottom = std::max(e.bottom, y);
+            }
+        }
+        return e;
+    }
+};
+
+// ---- lines ----
+
+struct LineCase {
+    int x1, y1, x2, y2;
+};
+
+TEST_F(DrawTest, LinesInEveryOctantIncludeBothEndsAndStepWithoutGaps) {
+    const LineCase cases[] = {
+        {100, 100, 130, 110}, {100, 100, 110, 130}, {100, 100, 90, 130}, {100, 100, 70, 110},
+        {100, 100, 70, 90},   {100, 100, 90, 70},   {100, 100, 110, 70}, {100, 100, 130, 90},
+        {100, 100, 140, 100}, {100, 100, 100, 60},  {100, 100, 120, 120}, {100, 100, 80, 120},
+        {5, 5, 5, 5},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
+        clearScreen();
+        drawLine(c.x1, c.y1, c.x2, c.y2, 12);
+        const std::set<Pixel> forward = pixelsOf(12);
+        EXPECT_TRUE(forward.count({c.x1, c.y1}));
+        EXPECT_TRUE(forward.count({c.x2, c.y2}));
+        const int length = std::max(std::abs(c.x2 - c.x1), std::abs(c.y2 - c.y1));
+        EXPECT_EQ(static_cast<int>(forward.size()), length + 1);
+        // One pixel per step along the major axis, each touching the next.
+        for (auto [x, y] : forward) {
+            if (std::pair(x, y) == std::pair(c.x2, c.y2)) continue;
+            int neighbours = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if ((dx || dy) && forward.count({x + dx, y + dy})) ++neighbours;
+                }
+            }
+            EXPECT_GE(neighbours, 1) << x << "," << y;
+        }
+        clearScreen();
+        drawLine(c.x2, c.y2, c.x1, c.y1, 12);
+        EXPECT_EQ(pixelsOf(12), forward) << "a line must not depend on its direction";
+    }
+}
+
+TEST_F(DrawTest, LinesAreClippedToTheScreen) {
+    drawLine(-50, 10, 700, 10, 3);
+    EXPECT_EQ(countOf(3), 640);
+    clearScreen();
+    drawLine(-10, -10, 10, 10, 3);
+    EXPECT_EQ(countOf(3), 11);
+    EXPECT_EQ(getPixel(0, 0), 3);
+    EXPECT_EQ(getPixel(10, 10), 3);
+}
+
+// ---- boxes ----
+
+TEST_F(DrawTest, BoxesTakeTheirCornersInAnyOrder) {
+    const LineCase corners[] = {{10, 20, 50, 60}, {50, 60, 10, 20}, {50, 20, 10, 60}, {10, 60, 50, 20}};
+    for (const LineCase& c : corners) {
+        clearScreen();
+        drawBox(c.x1, c.y1, c.x2, c.y2, 4);
+        const std::set<Pixel> outline = pixelsOf(4);
+        EXPECT_EQ(outline.size(), 2u * 41 + 2u * 39);
+        for (Pixel corner : {Pixel{10, 20}, Pixel{50, 20}, Pixel{10, 60}, Pixel{50, 60}}) {
+            EXPECT_TRUE(outline.count(corner));
+        }
+        EXPECT_EQ(getPixel(30, 40), 0);
+
+        clearScreen();
+        fillBox(c.x1, c.y1, c.x2, c.y2, 6);
+        EXPECT_EQ(countOf(6), 41 * 41);
+        EXPECT_EQ(extentOf(6).left, 10);
+        EXPECT_EQ(extentOf(6).bottom, 60);
+    }
+}
+
+TEST_F(DrawTest, ColourMinusOneIsTheTextColour) {
+    setTextColor(13);
+    fillBox(0, 0, 9, 9, -1);
+    drawBox(20, 20, 29, 29, -1);
+    drawLine(40, 0, 49, 0, -1);
+    drawCircle(100, 100, 5, -1);
+    EXPECT_EQ(getPixel(5, 5), 13);
+    EXPECT_EQ(getPixel(20, 29), 13);
+    EXPECT_EQ(getPixel(49, 0), 13);
+    EXPECT_EQ(getPixel(105, 100), 13);
+    EXPECT_EQ(countOf(15), 0);
+}
+
+TEST_F(DrawTest, FillBoxIsClippedToTheScreen) {
+    fillBox(-100, 470, 1000, 900, 2);
+    EXPECT_EQ(countOf(2), 640 * 10);
+    fillBox(700, 0, 800, 10, 3);
+    EXPECT_EQ(countOf(3), 0);
+}
+
+// ---- circles ----
+
+TEST_F(DrawTest, RadiusZeroSetsOnlyTheCentre) {
+    for (float radius : {0.0f, 0.3f, 0.49f}) {
+        clearScreen();
+        drawCircle(200, 150, radius, 7);
+        EXPECT_EQ(pixelsOf(7), (std::set<Pixel>{{200, 150}})) << radius;
+        clearScreen();
+        drawCircle(200, 150, radius, 7, Arc{4.0f, 5.4f});
+        EXPECT_EQ(pixelsOf(7), (std::set<Pixel>{{200, 150}})) << radius;
+    }
+}
+
+TEST_F(DrawTest, FullCircleReachesItsRadiusInEveryDirection) {
+    struct Case {
+        float radius;
+        int reach;
+    };
+    for (Case c : {Case{10, 10}, Case{2, 2}, Case{79, 79}, Case{3.25f, 3}, Case{4.75f, 5}}) {
+        clearScreen();
+        drawCircle(320, 240, c.radius, 14);
+        const std::set<Pixel> ring = pixelsOf(14);
+        const Extent e = extentOf(14);
+        EXPECT_EQ(e.left, 320 - c.reach) << c.radius;
+        EXPECT_EQ(e.right, 320 + c.reach) << c.radius;
+        EXPECT_EQ(e.top, 240 - c.reach) << c.radius;
+        EXPECT_EQ(e.bottom, 240 + c.reach) << c.radius;
+        for (Pixel p : {Pixel{320 - c.reach, 240}, Pixel{320 + c.reach, 240}, Pixel{320, 240 - c.reach},
+                        Pixel{320, 240 + c.reach}}) {
+            EXPECT_TRUE(ring.count(p)) << c.radius;
+        }
+        EXPECT_FALSE(ring.count({320, 240}));
+    }
+}
+
+TEST_F(DrawTest, SmileAndFrownArcsRunCounterClockwiseOnTheScreen) {
+    struct Case {
+        const char* name;
+        int cy;
+        Arc arc;
+        std::vector<Pixel> in;
+        std::vector<Pixel> out;
+    };
+    const int cx = 160;
+    const Case cases[] = {
+        {"smile", 448, {4.0f, 5.4f},
+         {{cx - 5, 454}, {cx - 4, 455}, {cx, 456}, {cx + 4, 455}, {cx + 5, 454}},
+         {{cx - 6, 453}, {cx + 6, 453}, {cx, 440}, {cx - 8, 448}, {cx + 8, 448}}},
+        {"frown", 461, {0.9f, 2.2f},
+         {{cx + 5, 455}, {cx + 4, 454}, {cx, 453}, {cx - 4, 454}, {cx - 5, 455}},
+         {{cx + 6, 456}, {cx - 6, 456}, {cx, 469}, {cx - 8, 461}, {cx + 8, 461}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearScreen();
+        drawCircle(cx, c.cy, 8, 4, c.arc);
+        const std::set<Pixel> mouth = pixelsOf(4);
+        for (Pixel p : c.in) EXPECT_TRUE(mouth.count(p)) << p.first - cx << "," << p.second;
+        for (Pixel p : c.out) EXPECT_FALSE(mouth.count(p)) << p.first - cx << "," << p.second;
+        const Extent e = extentOf(4);
+        EXPECT_EQ(e.left, cx - 5);
+        EXPECT_EQ(e.right, cx + 5);
+    }
+}
+
+TEST_F(DrawTest, ArcWithEndBeforeStartWrapsThroughTheRightwardDirection) {
+    drawCircle(100, 100, 10, 9, Arc{5.5f, 0.8f});
+    EXPECT_EQ(getPixel(110, 100), 9);  // angle 0
+    EXPECT_EQ(getPixel(90, 100), 0);   // angle pi
+    EXPECT_EQ(getPixel(100, 90), 0);   // angle pi / 2
+    EXPECT_EQ(getPixel(100, 110), 0);  // angle 3 pi / 2
+    clearScreen();
+    drawCircle(100, 100, 10, 9, Arc{1.4f, 1.7f});
+    EXPECT_EQ(getPixel(100, 90), 9);
+    const Extent e = extentOf(9);
+    EXPECT_GE(e.left, 97);
+    EXPECT_LE(e.right, 103);
+    EXPECT_EQ(e.bottom, 90);
+}
+
+TEST_F(DrawTest, AspectSetsTheVerticalRadiusOverTheHorizontal) {
+    struct Case {
+        float radius, aspect;
+        int halfWidth, halfHeight;
+    };
+    for (Case c : {Case{19, 0.5f, 19, 10}, Case{10, 0.5f, 10, 5}, Case{10, 2.0f, 5, 10}, Case{1, 0.5f, 1, 1},
+                   Case{40, 0.25f, 40, 10}}) {
+        clearScreen();
+        drawCircle(320, 240, c.radius, 4, FULL_CIRCLE, c.aspect);
+        const Extent e = extentOf(4);
+        EXPECT_EQ(e.right - 320, c.halfWidth) << c.radius << " aspect " << c.aspect;
+        EXPECT_EQ(320 - e.left, c.halfWidth) << c.radius << " aspect " << c.aspect;
+        EXPECT_EQ(e.bottom - 240, c.halfHeight) << c.radius << " aspect " << c.aspect;
+        EXPECT_EQ(240 - e.top, c.halfHeight) << c.radius << " aspect " << c.aspect;
+    }
+}
+
+TEST_F(DrawTest, CirclesOnTheSmallScreenAreFlattenedToLookRound) {
+    setScreenMode(MODE_LORES);
+    drawCircle(160, 100, 12, 4);
+    const Extent e = extentOf(4);
+    EXPECT_EQ(e.right - 160, 12);
+    EXPECT_EQ(e.bottom - 100, 10);  // 12 x 5/6
+}
+
+// The outline must be closed for 4-connected fills: a fill from outside must
+// not reach the centre, and a fill from the centre must stay inside.
+TEST_F(DrawTest, CircleOutlinesHoldFillsInAndOut) {
+    for (std::optional<float> aspect : {std::optional<float>{}, std::optional<float>{0.5f},
+                                        std::optional<float>{2.0f}, std::optional<float>{5.0f / 6}}) {
+        for (float radius = 0.75f; radius <= 80; radius += radius < 24 ? 0.25f : 2.75f) {
+            clearScreen();
+            drawCircle(320, 240, radius, 1, FULL_CIRCLE, aspect);
+            const Extent ring = extentOf(1);
+            floodFill(320, 240, 3, 1);
+            floodFill(0, 0, 2, 1);
+            const bool hasInside = ring.right - ring.left >= 2 && ring.bottom - ring.top >= 2;
+            if (hasInside) {
+                ASSERT_EQ(getPixel(320, 240), 3) << radius << " aspect " << aspect.value_or(1);
+                const Extent inside = extentOf(3);
+                ASSERT_GT(inside.left, ring.left) << radius << " aspect " << aspect.value_or(1);
+                ASSERT_LT(inside.right, ring.right) << radius << " aspect " << aspect.value_or(1);
+                ASSERT_GT(inside.top, ring.top) << radius << " aspect " << aspect.value_or(1);
+                ASSERT_LT(inside.bottom, ring.bottom) << radius << " aspect " << aspect.value_or(1);
+            }
+            ASSERT_EQ(countOf(0), 0) << radius << " aspect " << aspect.value_or(1);
+        }
+    }
+}
+
+TEST_F(DrawTest, LifeFaceFillsStayInsideTheirOutlines) {
+    const int cx = 160;
+    drawCircle(cx, 450, 10, 14);
+    floodFill(cx, 450, 14, 14);
+    drawCircle(cx - 5, 445, 2, 0);
+    drawCircle(cx + 5, 445, 2, 0);
+    floodFill(cx - 5, 445, 8, 0);
+    floodFill(cx + 5, 445, 8, 0);
+    const Extent face = extentOf(14);
+    EXPECT_EQ(face.left, cx - 10);
+    EXPECT_EQ(face.bottom, 460);
+    const std::set<Pixel> eyes = pixelsOf(8);
+    EXPECT_EQ(eyes.size(), 2u * 9) << "each eye is the 3 x 3 inside its ring";
+    EXPECT_EQ(getPixel(cx, 445), 14);
+}
+
+// ---- flood fill ----
+
+TEST_F(DrawTest, FillDoesNotLeakThroughADiagonalWall) {
+    drawLine(0, 200, 200, 0, 1);
+    floodFill(0, 0, 2, 1);
+    EXPECT_EQ(getPixel(10, 10), 2);
+    EXPECT_EQ(getPixel(199, 0), 2);
+    EXPECT_EQ(getPixel(200, 1), 0);
+    EXPECT_EQ(getPixel(300, 300), 0);
+    EXPECT_EQ(countOf(2), 200 * 201 / 2);
+}
+
+TEST_F(DrawTest, FillPassesAnOrthogonalGapOfOnePixel) {
+    drawLine(300, 0, 300, 479, 1);
+    setPixel(300, 250, 0);
+    floodFill(0, 0, 2, 1);
+    EXPECT_EQ(getPixel(639, 479), 2);
+    EXPECT_EQ(countOf(2), 640 * 480 - 479);
+}
+
+TEST_F(DrawTest, FillCoversTheWholeScreen) {
+    floodFill(320, 240, 5, 15);
+    EXPECT_EQ(countOf(5), 640 * 480);
+    floodFill(0, 479, 6, 6);
+    EXPECT_EQ(countOf(6), 640 * 480);
+}
+
+TEST_F(DrawTest, FillWindsThroughAComb) {
+    // Teeth in every other column, joined along the bottom: the most runs a
+    // screen can hold.
+    for (int x = 1; x < 640; x += 2) drawLine(x, 0, x, 478, 1);
+    floodFill(0, 0, 2, 1);
+    EXPECT_EQ(countOf(2), 640 * 480 - 320 * 479);
+    EXPECT_EQ(countOf(0), 0);
+}
+
+TEST_F(DrawTest, FillPaintsThroughPixelsThatAlreadyHaveThePaintColour) {
+    drawBox(100, 100, 300, 300, 1);
+    fillBox(150, 101, 160, 299, 2);  // a band of the paint colour across the inside
+    floodFill(120, 200, 2, 1);
+    EXPECT_EQ(getPixel(299, 299), 2);
+    EXPECT_EQ(countOf(2), 199 * 199);
+    EXPECT_EQ(getPixel(50, 50), 0);
+}
+
+TEST_F(DrawTest, FillSeededOnTheBorderColourPaintsNothing) {
+    drawBox(100, 100, 300, 300, 1);
+    floodFill(100, 200, 2, 1);
+    EXPECT_EQ(countOf(2), 0);
+    floodFill(100, 200, 1, 1);
+    EXPECT_EQ(countOf(1), 4 * 200);
+    floodFill(-1, 5, 2, 1);
+    floodFill(5, 480, 2, 1);
+    EXPECT_EQ(countOf(2), 0);
+}
+
+TEST_F(DrawTest, RepeatedFillsEachPaintTheirWholeRegion) {
+    // More fills than the visited marks have generations.
+    drawBox(10, 10, 30, 30, 1);
+    for (int i = 0; i < 600; ++i) {
+        const int paint = 2 + i % 2;
+        floodFill(20, 20, paint, 1);
+        ASSERT_EQ(countOf(paint), 19 * 19) << "fill " << i;
+    }
+}
+
+}  // namespace
