@@ -42,7 +42,7 @@ constexpr const char* TO_PLAY = "idle\nkey Space\nidle\nkey Space\n";
 
 TEST_F(LevelSequence, ALevelStartsOnItsPlayScreenWithThePlayersInTheirCorners) {
     for (int16_t level : {1, 7}) {
-        runProgram(std::string(TO_PLAY) + "ticks 1\n", level);
+        runProgram(std::string(TO_PLAY) + "ticks 15\n", level);  // the opening tune takes 14
         ASSERT_FALSE(programEnded);
         EXPECT_EQ(screen().mode, MODE_HIRES);
         EXPECT_TRUE(showsText(1, 34, "VOK-TIRN  v1.0", 15));
