@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -22,8 +21,7 @@
 //   "+  +--+",   (0,0) open to (0,1) below it
 //   "|o  o |",
 //   "+--+--+",
-inline void setMaze(std::initializer_list<std::string_view> rows) {
-    const std::vector<std::string_view> art(rows);
+inline void setMaze(const std::vector<std::string_view>& art) {
     const auto cells = static_cast<int16_t>((art.size() - 1) / 2);
     for (auto& column : game.maze) column.fill(0);
     game.level = static_cast<int16_t>(cells - 1);
