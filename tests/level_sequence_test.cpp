@@ -69,6 +69,41 @@ TEST_F(LevelSequence, ALevelStartsOnItsPlayScreenWithThePlayersInTheirCorners) {
     }
 }
 
+// In level 1 each player steps straight into a ball cell on his first turn;
+// the level clears by itself exactly when they head for different cells.
+TEST_F(LevelSequence, AClearedLevelPlaysItsTuneAndTheNextLevelFollows) {
+    int cleared = 0, stuck = 0;
+    for (int seconds = 1000; seconds < 1016; ++seconds) {
+        const HostTime start = seconds * TIMER_HZ;
+        startRun(std::string(TO_PLAY) + "ticks 15\n", start, true);
+        EXPECT_THROW(gameMain(), RunStopped);
+        auto cellAhead = [](const PlayerState& p) {
+            return std::make_pair(p.x + (p.heading == HEADING_EAST) - (p.heading == HEADING_WEST),
+                                  p.y + (p.heading == HEADING_SOUTH) - (p.heading == HEADING_NORTH));
+        };
+        const bool apart = cellAhead(game.players[LEFT_PLAYER]) != cellAhead(game.players[RIGHT_PLAYER]);
+
+        startRun(std::string(TO_PLAY) + "ticks 300\n", start, true);
+        EXPECT_THROW(gameMain(), RunStopped);
+        if (apart) {
+            ++cleared;
+            EXPECT_EQ(game.level, 2) << seconds;
+            EXPECT_EQ(screen().mode, MODE_LORES) << seconds;  // the next maze waits for a key
+            EXPECT_EQ(game.ballsLeft, 7) << seconds;
+            EXPECT_EQ(game.players[LEFT_PLAYER].score + game.players[RIGHT_PLAYER].score, 2) << seconds;
+            EXPECT_EQ(game.stepDelay, INITIAL_STEP_DELAY - 1) << seconds;  // the last ball quickens
+            EXPECT_TRUE(played(LEVEL_CLEAR_TUNE)) << seconds;
+        } else {
+            ++stuck;
+            EXPECT_EQ(game.level, 1) << seconds;
+            EXPECT_EQ(game.ballsLeft, 1) << seconds;
+            EXPECT_FALSE(played(LEVEL_CLEAR_TUNE)) << seconds;
+        }
+    }
+    EXPECT_GT(cleared, 0);
+    EXPECT_GT(stuck, 0);
+}
+
 TEST_F(LevelSequence, AQuitEndsTheSequenceWithoutTheLevelClearTune) {
     runProgram(std::string(TO_PLAY) + "ticks 30\nkey Escape\nticks 30\nkey y\nidle\n", 5);
     ASSERT_FALSE(programEnded);
