@@ -1,5 +1,10 @@
 // The corridor view, checked by pixels on small fixture mazes drawn in-process.
 #include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -532,6 +537,112 @@ TEST_F(CorridorView, EveryHeadingSeesTheSameCorridorTurnedWithIt) {
             EXPECT_EQ(view, eastView);
         }
     }
+}
+
+// The runner's screenshot: an indexed PNG of stored deflate blocks, each row
+// led by a filter byte of 0, so its colour indices can be read straight off.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    int16_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+Picture readScreenshot(const std::filesystem::path& path) {
+    const std::string png = fileText(path);
+    const auto bigEndian = [&](std::size_t at) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(png[at + i]);
+        return v;
+    };
+    Picture picture;
+    std::string zlib;
+    for (std::size_t at = 8; at + 8 <= png.size();) {
+        const uint32_t length = bigEndian(at);
+        const std::string type = png.substr(at + 4, 4);
+        if (type == "IHDR") {
+            picture.width = static_cast<int>(bigEndian(at + 8));
+            picture.height = static_cast<int>(bigEndian(at + 12));
+        } else if (type == "IDAT") {
+            zlib += png.substr(at + 8, length);
+        }
+        at += 12 + length;
+    }
+    std::string raw;
+    for (std::size_t at = 2; at + 5 <= zlib.size();) {
+        const bool last = zlib[at] & 1;
+        const std::size_t n = static_cast<uint8_t>(zlib[at + 1]) | static_cast<uint8_t>(zlib[at + 2]) << 8;
+        raw += zlib.substr(at + 5, n);
+        at += 5 + n;
+        if (last) break;
+    }
+    if (raw.size() < static_cast<std::size_t>(picture.height) * (picture.width + 1)) return Picture{};
+    for (int y = 0; y < picture.height; ++y) {
+        const std::size_t rowStart = static_cast<std::size_t>(y) * (picture.width + 1) + 1;
+        picture.pixels.insert(picture.pixels.end(), raw.begin() + rowStart, raw.begin() + rowStart + picture.width);
+    }
+    return picture;
+}
+
+// Both players' headings, in player order, from the runner's state file.
+std::vector<Heading> headingsInState(const std::string& json) {
+    std::vector<Heading> headings;
+    const std::string key = "\"heading\":";
+    for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1))
+        headings.push_back(static_cast<Heading>(std::stoi(json.substr(at + key.size()))));
+    return headings;
+}
+
+// At the start of a level each player faces into the maze from his corner:
+// the left player east or south, the right player west or north. These two
+// times of day give level-2 mazes that together show all four headings.
+TEST(CorridorViewRunner, BothViewsAtTheStartOfALevelForEveryHeading) {
+    const std::pair<int, int> needleEnds[] = {{190, 40}, {160, 70}, {130, 40}, {160, 10}};
+    std::set<Heading> seen;
+    for (const char* timeOfDay : {"30000", "30002"}) {
+        SCOPED_TRACE(timeOfDay);
+        // Title screen, maze screen, then the views while the opening tune plays.
+        const RunnerResult run = runRunner(std::string("--level 2 --time-of-day ") + timeOfDay,
+                                           "idle\nkey Space\nidle\nkey Space\nticks 1\n"
+                                           "state start.json\nscreenshot start.png\n");
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        const std::string state = fileText(scratchDir() / "start.json");
+        ASSERT_NE(state.find("\"mode\": \"hires\""), std::string::npos) << state;
+        const std::vector<Heading> headings = headingsInState(state);
+        ASSERT_EQ(headings.size(), 2u) << state;
+        const Picture picture = readScreenshot(scratchDir() / "start.png");
+        ASSERT_EQ(picture.width, 640);
+        ASSERT_EQ(picture.height, 480);
+
+        for (int who = LEFT_PLAYER; who <= RIGHT_PLAYER; ++who) {
+            SCOPED_TRACE(who);
+            const Heading h = headings[who];
+            ASSERT_TRUE(h >= HEADING_EAST && h <= HEADING_NORTH);
+            seen.insert(h);
+            const int xo = 320 * who;
+            std::set<int16_t> colours;
+            for (int y = 80; y <= 399; ++y)
+                for (int x = xo; x <= xo + 319; ++x) colours.insert(picture.at(x, y));
+            for (const int16_t colour : {BLACK, BROWN, DARK_GREY, LIGHT_BLUE}) EXPECT_TRUE(colours.count(colour)) << colour;
+            EXPECT_EQ(picture.at(xo, 80), BLACK);
+            EXPECT_EQ(picture.at(xo + 319, 399), BLACK);
+            EXPECT_EQ(picture.at(xo + 160, 81), LIGHT_BLUE);
+            EXPECT_EQ(picture.at(xo + 160, 398), BROWN);
+            for (int k = 0; k < 4; ++k) {
+                const auto [x, y] = needleEnds[k];
+                EXPECT_EQ(picture.at(xo + x, y) == WHITE, k == h - 1) << x << "," << y;
+            }
+            int textPixels = 0;
+            for (int y = 48; y <= 63; ++y)
+                for (int x = xo + 72; x < xo + 130; ++x) textPixels += picture.at(x, y) == WHITE;
+            EXPECT_GT(textPixels, 0);
+        }
+    }
+    EXPECT_EQ(seen.size(), 4u);
 }
 
 }  // namespace
