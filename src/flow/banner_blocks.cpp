@@ -1,0 +1,43 @@
+#include "flow/banner_blocks.h"
+
+const BannerBlock TITLE_BLOCK = {
+    "   XXXX+   XXXX+    XXXXXXX+    XXXX+   XXXX+",
+    "    XXX+   XXX+    XXX+  XXX+    XXX+  XXX+",
+    "    XXX+   XXX+   XXX+    XXX+   XXX+ XXX+",
+    "    XXX+   XXX+   XXX+    XXX+   XXX+XXX+",
+    "    XXX+   XXX+   XXX+    XXX+   XXX+XXX+     XXXXXXX+",
+    "     XX+   XX+    XXX+    XXX+   XXX+ XXX+",
+    "      XX+ XX+      XXX+  XXX+    XXX+  XXX+",
+    "       XXXX+        XXXXXXX+    XXXX+   XXXX+",
+    "",
+    "   XXXXXXXXXXX+  XXXXX+  XXXXXXXXXX+     XXXX+   XXXX+",
+    "   X+  XXX+  X+   XXX+    XXX+   XXX+     XXXX+   XXX+",
+    "       XXX+       XXX+    XXX+    XXX+    XXXXX+  XXX+",
+    "       XXX+       XXX+    XXX+   XXX+     XXX+XX+ XXX+",
+    "       XXX+       XXX+    XXXXXXXXX+      XXX+ XX+XXX+",
+    "       XXX+       XXX+    XXX+   XXX+     XXX+  XXXXX+",
+    "       XXX+       XXX+    XXX+    XXX+    XXX+   XXXX+",
+    "      XXXXX+     XXXXX+  XXXX+    XXXX+  XXXX+    XXX+",
+    TITLE_TUNE,
+};
+
+const BannerBlock GAME_OVER_BLOCK = {
+    "  XXXXXXX+       XXXX+     XXX+      XXX+ XXXXXXXXXX+",
+    " XXX+  XXX+     XX+ XX+     XXX+    XXX+   XXX+   X+",
+    "XXX+    XXX+   XX+   XX+    XXXX+  XXXX+   XXX+",
+    "XXX+          XXX+   XXX+   XXXXX+XXXXX+   XXX+",
+    "XXX+  XXXXX+  XXXXXXXXXX+   XXX+XXX+XXX+   XXXXXX+",
+    "XXX+    XXX+  XXX+   XXX+   XXX+ X+ XXX+   XXX+",
+    " XXX+  XXX+   XXX+   XXX+   XXX+    XXX+   XXX+   X+",
+    "  XXXXXXX+   XXXX+   XXXX+ XXXX+    XXXX+ XXXXXXXXXX+",
+    "",
+    "        XXXXXXX+   XXXX+   XXXX+ XXXXXXXXXX+ XXXXXXXXXX+",
+    "       XXX+  XXX+   XXX+   XXX+   XXX+   X+   XXX+   XXX+",
+    "      XXX+    XXX+  XXX+   XXX+   XXX+        XXX+    XXX+",
+    "      XXX+    XXX+  XXX+   XXX+   XXX+        XXX+   XXX+",
+    "      XXX+    XXX+  XXX+   XXX+   XXXXXX+     XXXXXXXXX+",
+    "      XXX+    XXX+   XX+   XX+    XXX+        XXX+   XXX+",
+    "       XXX+  XXX+     XX+ XX+     XXX+   X+   XXX+    XXX+",
+    "        XXXXXXX+       XXXX+     XXXXXXXXXX+ XXXX+    XXXX+",
+    GAME_OVER_TUNE,
+};
