@@ -79,32 +79,28 @@ void drawPost(const Sight& sight, const Side& side, int16_t plane) {
     drawLine(x, perspective.topY[plane], x, perspective.bottomY[plane], BLACK);
 }
 
-// A pair of lines along the side from plane `from` to plane `to`, one above
-// and one below, at the heights given by the two tables for each end.
-void drawEdgePair(const Sight& sight, const Side& side, int16_t from, int16_t to,
-                  const DepthTable& upper, const DepthTable& lower, int16_t heightFrom, int16_t heightTo) {
-    const int16_t x1 = edgeAt(sight, side, from);
-    const int16_t x2 = edgeAt(sight, side, to);
-    drawLine(x1, upper[heightFrom], x2, upper[heightTo], BLACK);
-    drawLine(x1, lower[heightFrom], x2, lower[heightTo], BLACK);
+// A line along the side across the cell at depth d, from height yNear at
+// plane d to height yFar at plane d + 1.
+void drawSideLine(const Sight& sight, const Side& side, int16_t d, int16_t yNear, int16_t yFar) {
+    drawLine(edgeAt(sight, side, d), yNear, edgeAt(sight, side, static_cast<int16_t>(d + 1)), yFar, BLACK);
 }
 
 // The ceiling and floor edges of a side wall.
 void drawWallEdges(const Sight& sight, const Side& side, int16_t d) {
-    const auto j = static_cast<int16_t>(d + 1);
-    drawEdgePair(sight, side, d, j, perspective.topY, perspective.bottomY, d, j);
+    drawSideLine(sight, side, d, perspective.topY[d], perspective.topY[d + 1]);
+    drawSideLine(sight, side, d, perspective.bottomY[d], perspective.bottomY[d + 1]);
 }
 
 // The far wall of a side passage that goes on in the viewing direction.
 void drawSidePassageWall(const Sight& sight, const Side& side, int16_t d) {
-    const auto j = static_cast<int16_t>(d + 1);
-    drawEdgePair(sight, side, d, j, perspective.sideTopY, perspective.sideBottomY, d, j);
+    drawSideLine(sight, side, d, perspective.sideTopY[d], perspective.sideTopY[d + 1]);
+    drawSideLine(sight, side, d, perspective.sideBottomY[d], perspective.sideBottomY[d + 1]);
 }
 
-// The wall that closes the side cell ahead, flat at the height of the far plane.
+// The wall that closes the side cell ahead, flat at the heights of the far plane.
 void drawSideCellEnd(const Sight& sight, const Side& side, int16_t d) {
-    const auto j = static_cast<int16_t>(d + 1);
-    drawEdgePair(sight, side, d, j, perspective.topY, perspective.bottomY, j, j);
+    drawSideLine(sight, side, d, perspective.topY[d + 1], perspective.topY[d + 1]);
+    drawSideLine(sight, side, d, perspective.bottomY[d + 1], perspective.bottomY[d + 1]);
 }
 
 // A side of a near cell on the way to the wall ahead.
