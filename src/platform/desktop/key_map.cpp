@@ -1,0 +1,57 @@
+#include "platform/desktop/key_map.h"
+
+namespace {
+
+struct ScanCodeOf {
+    SDL_Scancode key;
+    uint8_t pcScanCode;
+};
+
+// Keys with no character of their own: code 0 and the PC keyboard's scan code.
+constexpr ScanCodeOf EXTENDED_KEYS[] = {
+    {SDL_SCANCODE_UP, 0x48},       {SDL_SCANCODE_DOWN, 0x50},     {SDL_SCANCODE_LEFT, 0x4B},
+    {SDL_SCANCODE_RIGHT, 0x4D},    {SDL_SCANCODE_HOME, 0x47},     {SDL_SCANCODE_END, 0x4F},
+    {SDL_SCANCODE_PAGEUP, 0x49},   {SDL_SCANCODE_PAGEDOWN, 0x51}, {SDL_SCANCODE_INSERT, 0x52},
+    {SDL_SCANCODE_DELETE, 0x53},   {SDL_SCANCODE_F1, 0x3B},       {SDL_SCANCODE_F2, 0x3C},
+    {SDL_SCANCODE_F3, 0x3D},       {SDL_SCANCODE_F4, 0x3E},       {SDL_SCANCODE_F5, 0x3F},
+    {SDL_SCANCODE_F6, 0x40},       {SDL_SCANCODE_F7, 0x41},       {SDL_SCANCODE_F8, 0x42},
+    {SDL_SCANCODE_F9, 0x43},       {SDL_SCANCODE_F10, 0x44},
+};
+
+// With Num Lock off the keypad's digits and point are the cursor keys; with it
+// on they type their characters, which arrive as text.
+constexpr ScanCodeOf KEYPAD_CURSOR_KEYS[] = {
+    {SDL_SCANCODE_KP_7, 0x47}, {SDL_SCANCODE_KP_8, 0x48}, {SDL_SCANCODE_KP_9, 0x49},
+    {SDL_SCANCODE_KP_4, 0x4B}, {SDL_SCANCODE_KP_5, 0x4C}, {SDL_SCANCODE_KP_6, 0x4D},
+    {SDL_SCANCODE_KP_1, 0x4F}, {SDL_SCANCODE_KP_2, 0x50}, {SDL_SCANCODE_KP_3, 0x51},
+    {SDL_SCANCODE_KP_0, 0x52}, {SDL_SCANCODE_KP_PERIOD, 0x53},
+};
+
+std::optional<KeyPress> lookUp(const auto& table, SDL_Scancode key) {
+    for (const ScanCodeOf& entry : table)
+        if (entry.key == key) return KeyPress{0, entry.pcScanCode};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<KeyPress> keyDownPress(const SDL_Keysym& key) {
+    // Control keys type no text; their character codes come from here.
+    switch (key.scancode) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return KeyPress{13, 0x1C};
+    case SDL_SCANCODE_ESCAPE: return KeyPress{27, 0x01};
+    case SDL_SCANCODE_BACKSPACE: return KeyPress{8, 0x0E};
+    case SDL_SCANCODE_TAB: return KeyPress{9, 0x0F};
+    default: break;
+    }
+    if (auto press = lookUp(EXTENDED_KEYS, key.scancode)) return press;
+    if ((key.mod & KMOD_NUM) == 0) return lookUp(KEYPAD_CURSOR_KEYS, key.scancode);
+    return std::nullopt;
+}
+
+std::optional<KeyPress> textPress(char character) {
+    const auto code = static_cast<unsigned char>(character);
+    if (code < 0x20 || code > 0x7E) return std::nullopt;
+    return KeyPress{code, 0};
+}

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# The desktop game end to end: the real vok-tirn in a virtual X display with a
+# window manager, keys typed on the X keyboard, screenshots of the real window
+# at the title, maze and play screens, and the window closed the way a desktop
+# closes it. Usage: desktop.sh BUILD_DIR. Exit 77 (skipped) when no X session
+# can be had.
+set -u
+
+BUILD=${1:?usage: desktop.sh BUILD_DIR}
+GAME=$BUILD/vok-tirn
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/x_session.bash"
+
+if [ ! -x "$GAME" ]; then
+  echo "SKIPPED: $GAME is not built (SDL2 was not found)"
+  exit 77
+fi
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vok-tirn-e2e.XXXXXX")
+TRACE=$WORK/trace
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+at_least() { [ "$1" -ge "$2" ]; }
+at_most() { [ "$1" -le "$2" ]; }
+finish() {
+  stop_x_session
+  if [ "$failures" -eq 0 ]; then
+    rm -rf "$WORK"
+  else
+    echo "screenshots and traces kept in $WORK"
+  fi
+}
+trap finish EXIT
+
+# --- The command line, no display needed ---
+"$GAME" --help >"$WORK/help" 2>&1
+status=$?
+check "--help exits 0 and shows the options" \
+  bash -c "[ $status -eq 0 ] && grep -q -- --fullscreen '$WORK/help' && grep -q -- --mute '$WORK/help'"
+check "--version names the program" bash -c "'$GAME' --version | grep -q '^vok-tirn [0-9]'"
+"$GAME" --no-such-option >/dev/null 2>"$WORK/usage"
+status=$?
+check "an unknown option prints the usage and exits 2 (got $status)" \
+  bash -c "[ $status -eq 2 ] && grep -q usage '$WORK/usage'"
+"$GAME" --scale 0 >/dev/null 2>&1
+status=$?
+check "--scale 0 is refused with exit 2 (got $status)" [ "$status" -eq 2 ]
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$GAME" >/dev/null 2>"$WORK/nodisplay"
+status=$?
+check "with no display: exit 1 (got $status) and one line saying so: $(head -c 200 "$WORK/nodisplay")" \
+  bash -c "[ $status -eq 1 ] && [ \$(wc -l <'$WORK/nodisplay') -eq 1 ] && grep -q 'no display' '$WORK/nodisplay'"
+
+# --- A real window ---
+if ! start_x_session "$WORK"; then
+  echo "SKIPPED: no X session for the window checks: $X_FAILURE"
+  [ "$failures" -eq 0 ] && exit 77
+  exit 1
+fi
+
+# The colours of the default palette that the screens show.
+WHITE=(255 255 255) LIGHT_GREY=(170 170 170) DARK_GREY=(85 85 85)
+LIGHT_BLUE=(85 85 255) BROWN=(170 85 0) BLACK=(0 0 0)
+PALETTE16=("0 0 170" "0 170 0" "0 170 170" "170 0 0" "170 0 170" "170 85 0" "170 170 170" "85 85 85"
+  "85 85 255" "85 255 85" "85 255 255" "255 85 85" "255 85 255" "255 255 85" "255 255 255")
+
+wait_for_exit() {  # waits up to $1 seconds for the game to end; sets STATUS (or "running")
+  local i
+  STATUS=running
+  for i in $(seq $(($1 * 20))); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      wait "$GAME_PID"
+      STATUS=$?
+      GAME_PID=""
+      return
+    fi
+    sleep 0.05
+  done
+}
+
+# Run 1: title, maze and play screens, then the window manager closes the window.
+if ! start_game "$GAME"; then
+  fail "the game opens a window titled VOK-TIRN ($(cat "$TRACE.stderr"))"
+  exit 1
+fi
+pass "the game opens a window titled VOK-TIRN"
+geometry=$(xdotool getwindowgeometry "$GAME_WINDOW" | sed -n 's/.*Geometry: //p')
+check "on a 1024 x 768 desktop the window opens at scale 1: 640x480 (got $geometry)" [ "$geometry" = 640x480 ]
+
+check "the title screen waits for a key" wait_for_trace key-wait 1 20
+sleep 0.4
+screenshot "$WORK/title.png"
+banner_colours=0
+for c in "${PALETTE16[@]}"; do
+  n=$(colour_count "$WORK/title.png" $c 640x272+0+0)
+  [ "$n" -ge 40 ] && banner_colours=$((banner_colours + 1))
+done
+check "the title banner is drawn in several colours ($banner_colours found)" at_least "$banner_colours" 2
+check "the key chart has white caps and text" at_least \
+  "$(colour_count "$WORK/title.png" "${WHITE[@]}" 640x160+0+288)" 200
+check "the key chart has light grey caps and text" at_least \
+  "$(colour_count "$WORK/title.png" "${LIGHT_GREY[@]}" 640x160+0+288)" 200
+check "the credit line is dark grey on the bottom row" at_least \
+  "$(colour_count "$WORK/title.png" "${DARK_GREY[@]}" 640x16+0+464)" 30
+
+# Shift+h types "H"; Up is code 0 and scan code 72: both end a key wait.
+xdotool key shift+h
+check "the title screen ends at a key; the maze grows and waits" wait_for_trace key-wait 2 30
+check "Shift+h arrives as \"H\"" grep -q ' key 72 0$' "$TRACE"
+sleep 0.4
+screenshot "$WORK/maze.png"
+check "the maze (top left) has light grey cell dots" at_least \
+  "$(colour_count "$WORK/maze.png" "${LIGHT_GREY[@]}" 24x24+0+0)" 1
+check "the maze (top left) has white passages" at_least \
+  "$(colour_count "$WORK/maze.png" "${WHITE[@]}" 24x24+0+0)" 1
+# The 320 x 200 screen fills the 4:3 window: text row 3 (y 16 to 23) shows
+# at y 38 to 57, column 27 on (x 208 on) at x 416 on.
+check "the level line is white at the top right" at_least \
+  "$(colour_count "$WORK/maze.png" "${WHITE[@]}" 224x19+416+0)" 20
+check "the balls line stands where the stretched 320 x 200 screen puts it" at_least \
+  "$(colour_count "$WORK/maze.png" "${WHITE[@]}" 224x19+416+38)" 20
+check "the maze screen shows no corridor colours" at_most \
+  "$(colour_count "$WORK/maze.png" "${LIGHT_BLUE[@]}")" 50
+
+xdotool key Up
+check "Up arrives as code 0, scan code 72" bash -c "sleep 0.5; grep -q ' key 0 72$' '$TRACE'"
+check "the play screen opens with its tune" wait_for_trace tones 2 20
+sleep 0.3
+screenshot "$WORK/play.png"
+for half in "left 320x400+0+80" "right 320x400+320+80"; do
+  set -- $half
+  check "the $1 view has dark grey walls" at_least "$(colour_count "$WORK/play.png" "${DARK_GREY[@]}" "$2")" 500
+  check "the $1 view has a light blue ceiling" at_least "$(colour_count "$WORK/play.png" "${LIGHT_BLUE[@]}" "$2")" 500
+  check "the $1 view has a brown floor" at_least "$(colour_count "$WORK/play.png" "${BROWN[@]}" "$2")" 500
+done
+title_vs_maze=$(compare -metric AE "$WORK/title.png" "$WORK/maze.png" null: 2>&1 | cut -d' ' -f1)
+maze_vs_play=$(compare -metric AE "$WORK/maze.png" "$WORK/play.png" null: 2>&1 | cut -d' ' -f1)
+check "the three screens differ ($title_vs_maze, $maze_vs_play pixels)" \
+  bash -c "[ \"${title_vs_maze%.*}\" -gt 10000 ] && [ \"${maze_vs_play%.*}\" -gt 10000 ]"
+
+# F11 makes the window fill the desktop and gives it back; the key is not the game's.
+keys_before=$(grep -c ' key ' "$TRACE")
+xdotool key F11
+sleep 0.7
+full=$(xdotool getwindowgeometry "$GAME_WINDOW" | sed -n 's/.*Geometry: //p')
+xdotool key F11
+sleep 0.7
+back=$(xdotool getwindowgeometry "$GAME_WINDOW" | sed -n 's/.*Geometry: //p')
+check "F11 toggles fullscreen (got $full, then $back)" bash -c "[ '$full' = 1024x768 ] && [ '$back' = 640x480 ]"
+check "F11 is not delivered to the game" [ "$(grep -c ' key ' "$TRACE")" -eq "$keys_before" ]
+
+wmctrl -c VOK-TIRN
+wait_for_exit 3
+check "the window manager's close request during play ends the game with status 0 (got $STATUS)" \
+  [ "$STATUS" = 0 ]
+
+# Run 2: closed during the title tune, the game ends at once.
+start_game "$GAME" || fail "the game opens its window a second time"
+if wait_for_trace tones 1 20; then
+  wmctrl -c VOK-TIRN
+  wait_for_exit 2
+  check "closing the window during the title tune ends the game at once with status 0 (got $STATUS)" \
+    [ "$STATUS" = 0 ]
+else
+  fail "the title tune starts"
+fi
+
+[ "$failures" -eq 0 ] || { echo "$failures checks failed"; exit 1; }
+echo "all desktop checks passed"

@@ -1,0 +1,95 @@
+# An X session for running the desktop game unattended: Xvfb, the openbox
+# window manager, the game with a trace of what its host does, screenshots.
+# Sourced by tests/e2e/desktop.sh and tools/measure-desktop.sh.
+
+X_FAILURE=""
+XVFB_PID=""
+WM_PID=""
+GAME_PID=""
+GAME_WINDOW=""
+
+# Starts Xvfb and openbox on a free display; on failure says why in X_FAILURE.
+start_x_session() {
+  local work=$1 tool n
+  for tool in Xvfb openbox xdotool wmctrl import convert; do
+    command -v "$tool" >/dev/null || { X_FAILURE="$tool is not installed (scripts/install-deps installs it)"; return 1; }
+  done
+  for n in $(seq 91 140); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+  done
+  export DISPLAY=":$n"
+  unset WAYLAND_DISPLAY
+  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    if ! kill -0 "$XVFB_PID" 2>/dev/null; then
+      X_FAILURE="Xvfb cannot start on $DISPLAY: $(tail -n 3 "$work/xvfb.log" | tr '\n' ' ')"
+      XVFB_PID=""
+      return 1
+    fi
+    sleep 0.1
+  done
+  xdotool getdisplaygeometry >/dev/null 2>&1 || { X_FAILURE="Xvfb on $DISPLAY does not answer"; return 1; }
+  openbox >"$work/openbox.log" 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 100); do
+    wmctrl -m >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  X_FAILURE="openbox does not start: $(tail -n 3 "$work/openbox.log" | tr '\n' ' ')"
+  return 1
+}
+
+stop_x_session() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  GAME_PID="" WM_PID="" XVFB_PID=""
+}
+
+# Starts the game with a trace (TRACE) and waits for its window (GAME_WINDOW).
+start_game() {
+  local game=$1
+  shift
+  : >"$TRACE"
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} VOK_TIRN_TRACE="$TRACE" "$game" "$@" 2>"$TRACE.stderr" &
+  GAME_PID=$!
+  for _ in $(seq 100); do
+    GAME_WINDOW=$(xdotool search --name '^VOK-TIRN$' 2>/dev/null | head -n 1)
+    [ -n "$GAME_WINDOW" ] && break
+    sleep 0.1
+  done
+  [ -n "$GAME_WINDOW" ] || return 1
+  xdotool windowactivate --sync "$GAME_WINDOW" >/dev/null 2>&1 || true
+}
+
+# Waits until the trace holds at least COUNT lines with the word; false on timeout.
+wait_for_trace() {
+  local word=$1 count=$2 seconds=${3:-20} i
+  for i in $(seq $((seconds * 20))); do
+    [ "$(grep -c " $word" "$TRACE" 2>/dev/null)" -ge "$count" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# A screenshot of the game's window as it is on the screen.
+screenshot() {
+  import -window "$GAME_WINDOW" "$1" 2>/dev/null
+}
+
+# How many pixels of the image (or of a part: WxH+X+Y) are within 12 of the colour in
+# each component.
+colour_count() {
+  local image=$1 r=$2 g=$3 b=$4 crop=${5:-}
+  local args=("$image")
+  [ -n "$crop" ] && args+=(-crop "$crop" +repage)
+  convert "${args[@]}" -depth 8 -format %c histogram:info:- |
+    sed -n 's/^ *\([0-9]*\): *(\([0-9.]*\), *\([0-9.]*\), *\([0-9.]*\).*/\1 \2 \3 \4/p' |
+    awk -v r="$r" -v g="$g" -v b="$b" '
+      function near(x, y) { return x - y <= 12 && y - x <= 12 }
+      near($2, r) && near($3, g) && near($4, b) { n += $1 }
+      END { print n + 0 }'
+}
