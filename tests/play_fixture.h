@@ -88,14 +88,13 @@ inline int timesPlayed(std::span<const Tone> begun, const char* music) {
     return times;
 }
 
-// What life figure i (1 to 9) of player p shows: a smiling yellow face, a
-// frowning white one, or neither.
+// What life figure i (1 to 9) of player p shows on the 640 x 480 screen, or
+// in a copy of its pixels: a smiling yellow face, a frowning white one, or neither.
 enum class Face { SMILING, FROWNING, NEITHER };
 
-inline Face faceOf(int16_t p, int16_t i) {
-    const Screen& s = screen();
+inline Face faceOf(int16_t p, int16_t i, const uint8_t* pixels = screen().pixels.data()) {
     const int cx = 320 * p + 32 * i;
-    auto at = [&](int x, int y) { return s.pixels[y * s.width + x]; };
+    auto at = [&](int x, int y) { return pixels[y * 640 + x]; };
     if (at(cx, 450) == 14 && at(cx + 7, 450) == 14 && at(cx - 5, 445) == 0 && at(cx + 5, 445) == 0 &&
         at(cx, 456) == 4)
         return Face::SMILING;
