@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "maze/game_state.h"
-#include "platform/draw.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "test_support.h"
