@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr char FULL_BLOCK_GLYPH = '\xB2';  // dark shade
-constexpr char SHADOW_GLYPH = '\xB0';      // light shade
+constexpr std::string_view FULL_BLOCK_CELL = "\xB2";  // dark shade
+constexpr std::string_view SHADOW_CELL = "\xB0";      // light shade
 constexpr int16_t BANNER_FIRST_COLUMN = 12;
 
 constexpr int16_t TITLE_BANNER_TOP = 1;
@@ -114,12 +114,11 @@ void drawTitleLayout() {
     }
 }
 
-// 1 to 15, never the previous row's colour. The product is taken in double
-// so that the largest draw below 1 cannot round up to 15.
+// 1 to 15, never the previous row's colour.
 int16_t freshColour(int16_t previous) {
     int16_t colour;
     do {
-        colour = static_cast<int16_t>(static_cast<double>(randomUnit()) * 15) + 1;
+        colour = static_cast<int16_t>(static_cast<int16_t>(randomUnit() * 15) + 1);
     } while (colour == previous);
     return colour;
 }
@@ -135,19 +134,18 @@ void waitForNextTick(float start) {
 }  // namespace
 
 void drawBanner(const BannerBlock& block, int16_t topRow) {
-    int16_t previousColour = 0;
+    int16_t colour = 0;  // the first row's colour need only differ from black
     for (int16_t r = 0; r < BANNER_ROWS; ++r) {
         const float start = clockSeconds();
         const std::string_view row = block[r];
-        previousColour = freshColour(previousColour);
-        setTextColor(previousColour);
+        colour = freshColour(colour);
+        setTextColor(colour);
         const auto textRow = static_cast<int16_t>(topRow + r);
         for (std::size_t i = 0; i < row.size(); ++i) {
             // A blank leaves its cell as it was.
             if (row[i] != 'X' && row[i] != '+') continue;
             locate(textRow, static_cast<int16_t>(BANNER_FIRST_COLUMN + i));
-            printText(row[i] == 'X' ? std::string_view(&FULL_BLOCK_GLYPH, 1) : std::string_view(&SHADOW_GLYPH, 1),
-                      NO_LINE_END);
+            printText(row[i] == 'X' ? FULL_BLOCK_CELL : SHADOW_CELL, NO_LINE_END);
         }
         waitForNextTick(start);
     }
