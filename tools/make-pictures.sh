@@ -8,6 +8,8 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
 pictures=$root/docs/pictures
 
 [[ -f $build/CMakeCache.txt ]] || cmake -S "$root" -B "$build" >/dev/null
