@@ -18,7 +18,7 @@ constexpr std::string_view SHADOW_CELL = "\xB0";      // light shade
 constexpr int16_t BANNER_FIRST_COLUMN = 12;
 
 constexpr int16_t TITLE_BANNER_TOP = 1;
-constexpr int16_t GAME_OVER_BANNER_TOP = 4;
+constexpr int16_t GAME_OVER_BANNER_TOP = 4;  // three rows lower, over the level and scores
 
 constexpr int16_t WHITE = 15;
 constexpr int16_t LIGHT_GREY = 7;
