@@ -10,53 +10,75 @@
 
 namespace {
 
-// Sets one pixel, ignoring those off the screen; callers announce the change.
-void plot(int x, int y, uint8_t colour) {
-    if (onScreen(x, y)) framebuffer()[y * screen().width + x] = colour;
-}
+// The framebuffer of the mode that is set, for the span of one operation;
+// the operation announces its change once, when it is done.
+struct Canvas {
+    uint8_t* pixels = framebuffer();
+    int width = screen().width;
+    int height = screen().height;
 
-// A horizontal run from x1 to x2 (x1 <= x2), clipped to the screen.
-void plotRow(int x1, int x2, int y, uint8_t colour) {
-    const Screen& s = screen();
-    if (y < 0 || y >= s.height) return;
-    x1 = std::max(x1, 0);
-    x2 = std::min(x2, s.width - 1);
-    if (x1 <= x2) std::memset(framebuffer() + y * s.width + x1, colour, x2 - x1 + 1);
-}
+    bool holds(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 
-// Both end points are drawn, and a line is the same whichever end it starts
-// from: it is always traced from the end with the smaller major coordinate.
-void plotLine(int x1, int y1, int x2, int y2, uint8_t colour) {
-    if (y1 == y2) {
-        plotRow(std::min(x1, x2), std::max(x1, x2), y1, colour);
-        return;
+    // Pixels off the screen are left out.
+    void plot(int x, int y, uint8_t colour) const {
+        if (holds(x, y)) pixels[y * width + x] = colour;
     }
-    const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
-    if (steep) {
-        std::swap(x1, y1);
-        std::swap(x2, y2);
+
+    // A horizontal run from x1 to x2 (x1 <= x2), clipped to the screen.
+    void plotRow(int x1, int x2, int y, uint8_t colour) const {
+        if (y < 0 || y >= height) return;
+        x1 = std::max(x1, 0);
+        x2 = std::min(x2, width - 1);
+        if (x1 <= x2) std::memset(pixels + y * width + x1, colour, x2 - x1 + 1);
     }
-    if (x1 > x2) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
+
+    // A vertical run from y1 to y2 (y1 <= y2), clipped to the screen.
+    void plotColumn(int x, int y1, int y2, uint8_t colour) const {
+        if (x < 0 || x >= width) return;
+        y1 = std::max(y1, 0);
+        y2 = std::min(y2, height - 1);
+        for (uint8_t* p = pixels + y1 * width + x; y1 <= y2; ++y1, p += width) *p = colour;
     }
-    const int dx = x2 - x1;
-    const int dy = std::abs(y2 - y1);
-    const int yStep = y1 < y2 ? 1 : -1;
-    int error = dx / 2;
-    for (int x = x1, y = y1; x <= x2; ++x) {
+
+    // Both end points are drawn, and a line is the same whichever end it
+    // starts from: it is always traced from the end with the smaller major
+    // coordinate.
+    void plotLine(int x1, int y1, int x2, int y2, uint8_t colour) const {
+        if (y1 == y2) {
+            plotRow(std::min(x1, x2), std::max(x1, x2), y1, colour);
+            return;
+        }
+        if (x1 == x2) {
+            plotColumn(x1, std::min(y1, y2), std::max(y1, y2), colour);
+            return;
+        }
+        const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
         if (steep) {
-            plot(y, x, colour);
-        } else {
-            plot(x, y, colour);
+            std::swap(x1, y1);
+            std::swap(x2, y2);
         }
-        error -= dy;
-        if (error < 0) {
-            y += yStep;
-            error += dx;
+        if (x1 > x2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        const int dx = x2 - x1;
+        const int dy = std::abs(y2 - y1);
+        const int yStep = y1 < y2 ? 1 : -1;
+        int error = dx / 2;
+        for (int x = x1, y = y1; x <= x2; ++x) {
+            if (steep) {
+                plot(y, x, colour);
+            } else {
+                plot(x, y, colour);
+            }
+            error -= dy;
+            if (error < 0) {
+                y += yStep;
+                error += dx;
+            }
         }
     }
-}
+};
 
 struct Corners {
     int left, top, right, bottom;
@@ -100,8 +122,8 @@ public:
         return normalAngle(angle - start) <= span;
     }
 
-    void plotEnds(int cx, int cy, uint8_t colour) const {
-        for (const Nearest& n : nearest) plot(cx + n.dx, cy + n.dy, colour);
+    void plotEnds(const Canvas& canvas, int cx, int cy, uint8_t colour) const {
+        for (const Nearest& n : nearest) canvas.plot(cx + n.dx, cy + n.dy, colour);
     }
 
 private:
@@ -153,47 +175,50 @@ double roundAspect() {
 }  // namespace
 
 void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
-    plotLine(x1, y1, x2, y2, resolveColour(colour));
+    Canvas().plotLine(x1, y1, x2, y2, resolveColour(colour));
     screenChanged();
 }
 
 void drawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
     const Corners c = cornersOf(x1, y1, x2, y2);
     const uint8_t ink = resolveColour(colour);
-    plotRow(c.left, c.right, c.top, ink);
-    plotRow(c.left, c.right, c.bottom, ink);
-    plotLine(c.left, c.top, c.left, c.bottom, ink);
-    plotLine(c.right, c.top, c.right, c.bottom, ink);
+    const Canvas canvas;
+    canvas.plotRow(c.left, c.right, c.top, ink);
+    canvas.plotRow(c.left, c.right, c.bottom, ink);
+    canvas.plotColumn(c.left, c.top, c.bottom, ink);
+    canvas.plotColumn(c.right, c.top, c.bottom, ink);
     screenChanged();
 }
 
 void fillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
     const Corners c = cornersOf(x1, y1, x2, y2);
     const uint8_t ink = resolveColour(colour);
+    const Canvas canvas;
     const int top = std::max(c.top, 0);
-    const int bottom = std::min(c.bottom, screen().height - 1);
-    for (int y = top; y <= bottom; ++y) plotRow(c.left, c.right, y, ink);
+    const int bottom = std::min(c.bottom, canvas.height - 1);
+    for (int y = top; y <= bottom; ++y) canvas.plotRow(c.left, c.right, y, ink);
     screenChanged();
 }
 
 void drawCircle(int16_t cx, int16_t cy, float radius, int16_t colour, std::optional<Arc> arc,
                 std::optional<float> aspect) {
     const uint8_t ink = resolveColour(colour);
+    const Canvas canvas;
     double ratio = aspect.value_or(roundAspect());
     if (!(ratio > 0)) ratio = roundAspect();
     const double r = radius > 0 ? radius : 0;
     const double rx = ratio <= 1 ? r : r / ratio;
     const double ry = ratio <= 1 ? r * ratio : r;
     if (roundToInt(rx) == 0 && roundToInt(ry) == 0) {
-        plot(cx, cy, ink);
+        canvas.plot(cx, cy, ink);
     } else if (!arc) {
-        traceEllipse(rx, ry, [&](int dx, int dy) { plot(cx + dx, cy + dy, ink); });
+        traceEllipse(rx, ry, [&](int dx, int dy) { canvas.plot(cx + dx, cy + dy, ink); });
     } else {
         ArcFilter filter(*arc);
         traceEllipse(rx, ry, [&](int dx, int dy) {
-            if (filter.keeps(dx, dy)) plot(cx + dx, cy + dy, ink);
+            if (filter.keeps(dx, dy)) canvas.plot(cx + dx, cy + dy, ink);
         });
-        filter.plotEnds(cx, cy, ink);
+        filter.plotEnds(canvas, cx, cy, ink);
     }
     screenChanged();
 }

@@ -1,10 +1,15 @@
 // floodFill: a scanline fill after Heckbert's seed fill. It spreads to the four
 // direct neighbours only, never diagonally: the corridor view closes its
 // ceiling and floor with lines whose pixels touch only at their corners.
+#include <bit>
 #include <cstring>
 
 #include "platform/draw.h"
 #include "platform/screen.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -27,32 +32,104 @@ Segment segments[MAX_SEGMENTS];
 uint8_t stamps[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT];
 uint8_t generation = 0;
 
+// Runs are scanned and painted sixteen pixels at a time.
+constexpr int LANES = 16;
+
+#if defined(__SSE2__)
+using Lanes = __m128i;
+
+Lanes lanesOf(uint8_t value) { return _mm_set1_epi8(static_cast<char>(value)); }
+
+// Bit k is set where p[k] is the value.
+unsigned matches(const uint8_t* p, Lanes value) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, value)));
+}
+
+void fillBytes(uint8_t* p, int n, Lanes value) {
+    if (n < LANES) {
+        std::memset(p, _mm_cvtsi128_si32(value) & 0xFF, n);
+        return;
+    }
+    for (int i = 0; i + LANES < n; i += LANES) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), value);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - LANES), value);
+}
+#else
+using Lanes = uint8_t;
+
+Lanes lanesOf(uint8_t value) { return value; }
+
+unsigned matches(const uint8_t* p, Lanes value) {
+    unsigned mask = 0;
+    for (int k = 0; k < LANES; ++k) mask |= unsigned{p[k] == value} << k;
+    return mask;
+}
+
+void fillBytes(uint8_t* p, int n, Lanes value) { std::memset(p, value, n); }
+#endif
+
 template <bool STAMPED>
 class Filler {
 public:
     Filler(uint8_t paint, uint8_t border, uint8_t stamp)
         : pixels(framebuffer()), width(screen().width), height(screen().height),
-          paint(paint), border(border), stamp(stamp) {}
+          border(border), stamp(stamp), paintLanes(lanesOf(paint)), borderLanes(lanesOf(border)),
+          stampLanes(lanesOf(stamp)) {}
 
     void fill(int x, int y) {
         if (!fillable(y * width + x)) return;
+        top = segments;
         push(y, x, x, 1);
         push(y + 1, x, x, -1);
-        while (count > 0) exploreRow(segments[--count]);
+        while (top != segments) exploreRow(*--top);
     }
 
 private:
     bool fillable(int i) const { return pixels[i] != border && (!STAMPED || stamps[i] != stamp); }
 
-    void paintRun(int row, int left, int right) {
-        std::memset(pixels + row + left, paint, right - left + 1);
-        if (STAMPED) std::memset(stamps + row + left, stamp, right - left + 1);
+    // Bit k is set where pixel i + k stops the fill.
+    unsigned blocked(int i) const {
+        unsigned mask = matches(pixels + i, borderLanes);
+        if (STAMPED) mask |= matches(stamps + i, stampLanes);
+        return mask;
+    }
+
+    // The first pixel from i on, before end, that is not fillable (or end).
+    int runEnd(int i, int end) const {
+        for (; i + LANES <= end; i += LANES) {
+            if (const unsigned mask = blocked(i)) return i + std::countr_zero(mask);
+        }
+        while (i < end && fillable(i)) ++i;
+        return i;
+    }
+
+    // The first pixel of the fillable run that ends at i, from start on.
+    int runStart(int i, int start) const {
+        for (; i - LANES + 1 >= start; i -= LANES) {
+            if (const unsigned mask = blocked(i - LANES + 1)) return i - LANES + 1 + std::bit_width(mask);
+        }
+        while (i >= start && fillable(i)) --i;
+        return i + 1;
+    }
+
+    // The first fillable pixel from i on, before end (or end).
+    int nextFillable(int i, int end) const {
+        for (; i + LANES <= end; i += LANES) {
+            if (const unsigned open = ~blocked(i) & 0xFFFFu) return i + std::countr_zero(open);
+        }
+        while (i < end && !fillable(i)) ++i;
+        return i;
+    }
+
+    void paintRun(int row, int left, int end) {
+        fillBytes(pixels + row + left, end - left, paintLanes);
+        if (STAMPED) fillBytes(stamps + row + left, end - left, stampLanes);
     }
 
     void push(int y, int left, int right, int dy) {
-        if (y + dy < 0 || y + dy >= height || count == MAX_SEGMENTS) return;
-        segments[count++] = {static_cast<int16_t>(y), static_cast<int16_t>(left),
-                             static_cast<int16_t>(right), static_cast<int16_t>(dy)};
+        if (y + dy < 0 || y + dy >= height || top == segments + MAX_SEGMENTS) return;
+        *top++ = {static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(right),
+                  static_cast<int16_t>(dy)};
     }
 
     // Paints the runs of row s.y + s.dy that touch s.left to s.right, and
@@ -64,23 +141,20 @@ private:
         int left;
         int x;
         if (fillable(row + s.left)) {
-            left = s.left;
-            while (left > 0 && fillable(row + left - 1)) --left;
+            left = s.left > 0 && fillable(row + s.left - 1) ? runStart(row + s.left - 1, row) - row : s.left;
             if (left < s.left) push(y, left, s.left - 1, -s.dy);
             x = s.left + 1;
         } else {
-            x = s.left + 1;
-            while (x <= s.right && !fillable(row + x)) ++x;
+            x = nextFillable(row + s.left + 1, row + s.right + 1) - row;
             if (x > s.right) return;
             left = x++;
         }
         for (;;) {
-            while (x < width && fillable(row + x)) ++x;
-            paintRun(row, left, x - 1);
+            x = runEnd(row + x, row + width) - row;
+            paintRun(row, left, x);
             push(y, left, x - 1, s.dy);
             if (x > s.right + 1) push(y, s.right + 1, x - 1, -s.dy);
-            ++x;
-            while (x <= s.right && !fillable(row + x)) ++x;
+            x = nextFillable(row + x + 1, row + s.right + 1) - row;
             if (x > s.right) return;
             left = x++;
         }
@@ -88,8 +162,9 @@ private:
 
     uint8_t* pixels;
     int width, height;
-    uint8_t paint, border, stamp;
-    int count = 0;
+    uint8_t border, stamp;
+    Lanes paintLanes, borderLanes, stampLanes;
+    Segment* top = segments;
 };
 
 uint8_t nextGeneration() {

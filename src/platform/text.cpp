@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -38,12 +40,25 @@ void newLine() {
     }
 }
 
+// For each row of glyph bits, its eight pixels as bytes, 0xFF where a bit
+// is set: a glyph row is then drawn with one store.
+constexpr std::array<uint64_t, 256> ROW_MASKS = [] {
+    std::array<uint64_t, 256> masks{};
+    for (int bits = 0; bits < 256; ++bits) {
+        for (int i = 0; i < CELL_WIDTH; ++i) {
+            if (bits & (0x80 >> i)) masks[bits] |= uint64_t{0xFF} << (8 * i);
+        }
+    }
+    return masks;
+}();
+static_assert(std::endian::native == std::endian::little, "glyph rows are stored as little-endian words");
+
 template <std::size_t ROWS>
 void drawGlyph(const GlyphTable<ROWS>& font, uint8_t code, uint8_t* cell, int stride, uint8_t ink) {
+    const uint64_t inkWord = ink * uint64_t{0x0101010101010101};
     for (uint8_t bits : font[code]) {
-        for (int i = 0; i < CELL_WIDTH; ++i) {
-            cell[i] = (bits & (0x80 >> i)) ? ink : 0;
-        }
+        const uint64_t row = ROW_MASKS[bits] & inkWord;
+        std::memcpy(cell, &row, sizeof row);
         cell += stride;
     }
 }
