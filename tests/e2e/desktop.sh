@@ -3,7 +3,7 @@
 # window manager, keys typed on the X keyboard, screenshots of the real window
 # at the title, maze and play screens, and the window closed the way a desktop
 # closes it. Usage: desktop.sh BUILD_DIR. Exit 77 (skipped) when no X session
-# can be had.
+# can be had. VOK_TIRN_E2E_KEEP=1 keeps the screenshots of a passing run.
 set -u
 
 BUILD=${1:?usage: desktop.sh BUILD_DIR}
@@ -33,7 +33,7 @@ at_least() { [ "$1" -ge "$2" ]; }
 at_most() { [ "$1" -le "$2" ]; }
 finish() {
   stop_x_session
-  if [ "$failures" -eq 0 ]; then
+  if [ "$failures" -eq 0 ] && [ -z "${VOK_TIRN_E2E_KEEP:-}" ]; then
     rm -rf "$WORK"
   else
     echo "screenshots and traces kept in $WORK"

@@ -13,9 +13,9 @@ using std::chrono::steady_clock;
 constexpr int64_t NS_PER_SECOND = 1'000'000'000;
 
 // The 320 x 200 screen shows the maze growing. A level-99 maze takes about
-// 35000 drawing operations, so at this pace its screen is drawn in about four
-// seconds, and a smaller maze in proportion to its number of cells.
-constexpr nanoseconds DRAW_OPERATION_PACE{115'000};
+// 31000 drawing operations, three for each of its cells, so at this pace its
+// screen is drawn in about four seconds, and a smaller maze in proportion.
+constexpr nanoseconds DRAW_OPERATION_PACE{130'000};
 
 // A tune that the sound card has not finished this long after it should have
 // is given up, so that a stalled device cannot hold the game.
@@ -64,6 +64,7 @@ bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
     trace.note("start");
     if (!window.open(options.window, error)) return false;
     framePeriod = nanoseconds(std::llround(window.framePeriod() * NS_PER_SECOND));
+    trace.note("window %s %s %.3f", SDL_GetCurrentVideoDriver(), window.rendererName(), window.framePeriod() * 1000);
     lastPresent = paceDeadline = startedAt;
     SDL_StartTextInput();
     if (!options.mute) {
@@ -125,18 +126,21 @@ void DesktopHost::handlePendingEvents() {
 }
 
 void DesktopHost::present(SteadyTime at) {
-    window.present();
     lastPresent = at;
+    if (!window.present()) return;
     if (trace.on()) trace.note("present %llu %016llx", static_cast<unsigned long long>(screen().version),
                                static_cast<unsigned long long>(pictureHash()));
 }
 
 void DesktopHost::presentIfDue(SteadyTime at) {
-    if (window.stale() && at - lastPresent >= framePeriod) present(at);
+    if (!window.stale() || at - lastPresent < framePeriod) return;
+    if (drawing && at - drawingSince < framePeriod) return;
+    present(at);
 }
 
 template <typename Done>
 void DesktopHost::waitUntil(std::optional<SteadyTime> until, Done done) {
+    drawing = false;
     while (true) {
         handlePendingEvents();
         if (done()) return;
@@ -212,8 +216,12 @@ void DesktopHost::drew() {
             return;
         }
     }
-    if (window.stale() && t - lastPresent >= framePeriod) {
-        handlePendingEvents();
-        present(t);
+    if (!drawing) {
+        drawing = true;
+        drawingSince = t;
     }
+    if (t - lastPresent < framePeriod || t - drawingSince < framePeriod) return;
+    // Long drawing: keep the window alive and show how far the drawing has got.
+    handlePendingEvents();
+    presentIfDue(t);
 }

@@ -55,6 +55,10 @@ private:
     HostTime startOfDay = 0;  // host time at startedAt: the local time of day
     std::chrono::nanoseconds framePeriod{16'666'667};
     SteadyTime lastPresent;
+    // Drawing since the last wait: a picture still being drawn is shown only
+    // once the drawing has gone on for a frame.
+    bool drawing = false;
+    SteadyTime drawingSince;
     SteadyTime paceDeadline;  // how far the drawing on the 320 x 200 screen may run ahead
     uint64_t keysDelivered = 0;
 };

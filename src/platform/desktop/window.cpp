@@ -97,7 +97,14 @@ void Window::lostTextures() {
     if (upscaled) SDL_DestroyTexture(upscaled);
     if (picture) SDL_DestroyTexture(picture);
     upscaled = picture = nullptr;
+    shownWidth = shownHeight = 0;
     damaged = true;
+}
+
+const char* Window::rendererName() const {
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return "none";
+    return info.name;
 }
 
 bool Window::stale() const { return damaged || screen().version != shownVersion; }
@@ -161,11 +168,19 @@ bool Window::fitUpscaled(int destWidth, int destHeight) {
     return true;
 }
 
-void Window::present() {
-    convertScreen();
-    shownVersion = screen().version;
+bool Window::present() {
+    const Screen& s = screen();
+    const int count = s.width * s.height;
+    const bool samePicture = s.width == shownWidth && s.height == shownHeight &&
+                             std::equal(s.pixels.begin(), s.pixels.begin() + count, shownPixels.begin());
+    shownVersion = s.version;
+    if (samePicture && !damaged) return false;
+    std::copy(s.pixels.begin(), s.pixels.begin() + count, shownPixels.begin());
+    shownWidth = s.width;
+    shownHeight = s.height;
     damaged = false;
-    if (!picture) return;
+    convertScreen();
+    if (!picture) return false;
 
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
@@ -180,4 +195,5 @@ void Window::present() {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, viaUpscaled ? upscaled : picture, nullptr, &box);
     SDL_RenderPresent(renderer);
+    return true;
 }

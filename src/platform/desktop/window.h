@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/screen.h"
+
 struct WindowOptions {
     bool fullscreen = false;
     int scale = 0;  // 0: the largest whole number that fits the desktop
@@ -19,15 +21,20 @@ public:
     bool open(const WindowOptions& options, std::string& error);
     void close();
 
-    // Whether the window shows something other than the screen as it is now.
+    // Whether the screen has changed since the window last showed it, or the
+    // window must be drawn again.
     bool stale() const;
-    void present();
+    // Shows the screen; false when it shows the very pixels already shown.
+    bool present();
 
     // For the event loop: what the window's events mean for the picture.
     void handle(const SDL_WindowEvent& event);
     // After the renderer lost its textures (a device reset).
     void lostTextures();
     void toggleFullscreen();
+
+    // Which of SDL's renderers draws the window.
+    const char* rendererName() const;
 
     // The display's frame period in seconds.
     double framePeriod() const { return framePeriodSeconds; }
@@ -44,6 +51,8 @@ private:
     int upscaledWidth = 0, upscaledHeight = 0;
     std::array<uint32_t, 256> colours{};
     uint64_t shownVersion = 0;
+    std::array<uint8_t, MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT> shownPixels{};
+    int shownWidth = 0, shownHeight = 0;
     bool damaged = true;  // the window must be drawn again, changed or not
     double framePeriodSeconds = 1.0 / 60;
 };
