@@ -11,7 +11,9 @@
 namespace {
 
 // The framebuffer of the mode that is set, for the span of one operation;
-// the operation announces its change once, when it is done.
+// the operation announces its change once, when it is done. Loops work on
+// copies of it: the compiler keeps a copy in registers, where the fields of
+// an object that a pixel store might alias would be read again every time.
 struct Canvas {
     uint8_t* pixels = framebuffer();
     int width = screen().width;
@@ -64,12 +66,13 @@ struct Canvas {
         const int dx = x2 - x1;
         const int dy = std::abs(y2 - y1);
         const int yStep = y1 < y2 ? 1 : -1;
+        const Canvas canvas = *this;
         int error = dx / 2;
         for (int x = x1, y = y1; x <= x2; ++x) {
             if (steep) {
-                plot(y, x, colour);
+                canvas.plot(y, x, colour);
             } else {
-                plot(x, y, colour);
+                canvas.plot(x, y, colour);
             }
             error -= dy;
             if (error < 0) {
@@ -137,16 +140,18 @@ private:
     Nearest nearest[2];
 };
 
-int roundToInt(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+// Rounds a value that is not negative to the nearest whole number, halves up.
+int roundToInt(double v) { return static_cast<int>(v + 0.5); }
 
 // Calls visit(dx, dy) for the outline of an ellipse with radii rx and ry
 // around the origin. Each quadrant is traced by columns where the outline is
 // flatter than 45 degrees and by rows where it is steeper, the two passes
 // overlapping at 45 degrees, so the outline is 8-connected and a 4-connected
-// fill inside it cannot leak out.
+// fill inside it cannot leak out. In each pass the outline's distance from
+// the axis, rounded, only shrinks, so it is found by counting down.
 template <typename Visit>
 void traceEllipse(double rx, double ry, Visit&& visit) {
-    const double diagonal = std::hypot(rx, ry);
+    const double diagonal = std::sqrt(rx * rx + ry * ry);
     const int lastColumn = std::min(roundToInt(rx), static_cast<int>(std::ceil(rx * rx / diagonal)));
     const int lastRow = std::min(roundToInt(ry), static_cast<int>(std::ceil(ry * ry / diagonal)));
     auto visit4 = [&](int x, int y) {
@@ -155,14 +160,20 @@ void traceEllipse(double rx, double ry, Visit&& visit) {
         if (y != 0) visit(x, -y);
         if (x != 0 && y != 0) visit(-x, -y);
     };
-    for (int x = 0; x <= lastColumn; ++x) {
-        const double t = x / rx;
-        visit4(x, roundToInt(ry * std::sqrt(std::max(0.0, 1 - t * t))));
-    }
-    for (int y = 0; y <= lastRow; ++y) {
-        const double t = y / ry;
-        visit4(roundToInt(rx * std::sqrt(std::max(0.0, 1 - t * t))), y);
-    }
+    // The rounded outline distance along one axis at each step along the
+    // other: the largest d with (d - 1/2)^2 not above radius^2 (1 - (step / across)^2).
+    auto trace = [](double radius, double across, int lastStep, auto&& visitStep) {
+        const double squared = radius * radius;
+        const double shrink = squared / (across * across);
+        int d = roundToInt(radius);
+        for (int step = 0; step <= lastStep; ++step) {
+            const double reach = squared - shrink * step * step;
+            while (d > 0 && (d - 0.5) * (d - 0.5) > reach) --d;
+            visitStep(step, d);
+        }
+    };
+    trace(ry, rx, lastColumn, [&](int x, int y) { visit4(x, y); });
+    trace(rx, ry, lastRow, [&](int y, int x) { visit4(x, y); });
 }
 
 // Circles look round on a 4:3 monitor: 1 on the 640 x 480 screen, 5/6 on the
@@ -212,10 +223,10 @@ void drawCircle(int16_t cx, int16_t cy, float radius, int16_t colour, std::optio
     if (roundToInt(rx) == 0 && roundToInt(ry) == 0) {
         canvas.plot(cx, cy, ink);
     } else if (!arc) {
-        traceEllipse(rx, ry, [&](int dx, int dy) { canvas.plot(cx + dx, cy + dy, ink); });
+        traceEllipse(rx, ry, [canvas, cx, cy, ink](int dx, int dy) { canvas.plot(cx + dx, cy + dy, ink); });
     } else {
         ArcFilter filter(*arc);
-        traceEllipse(rx, ry, [&](int dx, int dy) {
+        traceEllipse(rx, ry, [canvas, cx, cy, ink, &filter](int dx, int dy) {
             if (filter.keeps(dx, dy)) canvas.plot(cx + dx, cy + dy, ink);
         });
         filter.plotEnds(canvas, cx, cy, ink);

@@ -46,9 +46,20 @@ unsigned matches(const uint8_t* p, Lanes value) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, value)));
 }
 
+// Short runs, the most common, are painted with two overlapping stores.
 void fillBytes(uint8_t* p, int n, Lanes value) {
     if (n < LANES) {
-        std::memset(p, _mm_cvtsi128_si32(value) & 0xFF, n);
+        const auto word = static_cast<uint64_t>(_mm_cvtsi128_si64(value));
+        if (n >= 8) {
+            std::memcpy(p, &word, 8);
+            std::memcpy(p + n - 8, &word, 8);
+        } else if (n >= 4) {
+            const auto half = static_cast<uint32_t>(word);
+            std::memcpy(p, &half, 4);
+            std::memcpy(p + n - 4, &half, 4);
+        } else {
+            p[0] = p[n / 2] = p[n - 1] = static_cast<uint8_t>(word);
+        }
         return;
     }
     for (int i = 0; i + LANES < n; i += LANES) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), value);
