@@ -328,19 +328,11 @@ long stateField(const std::string& json, const std::string& name) {
     return std::stol(json.substr(at + name.size() + 4));
 }
 
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(BannerRunner, ATitleBegunInTheDaysLastTickEndsPromptlyAfterMidnight) {
-    // The clock's day is a little shorter than 86400 seconds: its last tick
-    // reads 86399.8.
-    const RunnerResult run = runRunner("--time-of-day 86399.8", "idle\nstate title.json\n");
+    // The day's last tick begins at 86399.96 s and is cut short by midnight.
+    const RunnerResult run = runRunner("--time-of-day 86399.97", "idle\nstate title.json\n");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
-    const std::string state = fileText(scratchDir() / "title.json");
+    const std::string state = fileBytes(scratchDir() / "title.json");
     EXPECT_LE(stateField(state, "tick"), BANNER_ROWS + std::ceil(ticksOf(TITLE_TUNE)) + 1);
     EXPECT_LT(stateField(state, "clock"), 10);
 }
@@ -351,7 +343,7 @@ TEST(BannerRunner, TheKeyThatEndsTheTitleIsACommandInTheFirstTurnOfLevelOne) {
     const RunnerResult run = runRunner(
         "", "idle\nkey w - - - - - - - - - - - - - - - - - - - -\nidle\nkey Space\nticks 40\nstate play.json\n");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
-    const std::string state = fileText(scratchDir() / "play.json");
+    const std::string state = fileBytes(scratchDir() / "play.json");
     EXPECT_EQ(stateField(state, "level"), 1);
     EXPECT_EQ(stateField(state, "stepDelay"), INITIAL_STEP_DELAY + 20);
     EXPECT_EQ(stateField(state, "command"), CMD_BITE);

@@ -538,55 +538,6 @@ TEST_F(CorridorView, EveryHeadingSeesTheSameCorridorTurnedWithIt) {
     }
 }
 
-// The runner's screenshot: an indexed PNG of stored deflate blocks, each row
-// led by a filter byte of 0, so its colour indices can be read straight off.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    int16_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-Picture readScreenshot(const std::filesystem::path& path) {
-    const std::string png = fileText(path);
-    const auto bigEndian = [&](std::size_t at) {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(png[at + i]);
-        return v;
-    };
-    Picture picture;
-    std::string zlib;
-    for (std::size_t at = 8; at + 8 <= png.size();) {
-        const uint32_t length = bigEndian(at);
-        const std::string type = png.substr(at + 4, 4);
-        if (type == "IHDR") {
-            picture.width = static_cast<int>(bigEndian(at + 8));
-            picture.height = static_cast<int>(bigEndian(at + 12));
-        } else if (type == "IDAT") {
-            zlib += png.substr(at + 8, length);
-        }
-        at += 12 + length;
-    }
-    std::string raw;
-    for (std::size_t at = 2; at + 5 <= zlib.size();) {
-        const bool last = zlib[at] & 1;
-        const std::size_t n = static_cast<uint8_t>(zlib[at + 1]) | static_cast<uint8_t>(zlib[at + 2]) << 8;
-        raw += zlib.substr(at + 5, n);
-        at += 5 + n;
-        if (last) break;
-    }
-    if (raw.size() < static_cast<std::size_t>(picture.height) * (picture.width + 1)) return Picture{};
-    for (int y = 0; y < picture.height; ++y) {
-        const std::size_t rowStart = static_cast<std::size_t>(y) * (picture.width + 1) + 1;
-        picture.pixels.insert(picture.pixels.end(), raw.begin() + rowStart, raw.begin() + rowStart + picture.width);
-    }
-    return picture;
-}
-
 // Both players' headings, in player order, from the runner's state file.
 std::vector<Heading> headingsInState(const std::string& json) {
     std::vector<Heading> headings;
@@ -609,7 +560,7 @@ TEST(CorridorViewRunner, BothViewsAtTheStartOfALevelForEveryHeading) {
                                            "idle\nkey Space\nidle\nkey Space\nticks 1\n"
                                            "state start.json\nscreenshot start.png\n");
         ASSERT_EQ(run.exitStatus, 0) << run.output;
-        const std::string state = fileText(scratchDir() / "start.json");
+        const std::string state = fileBytes(scratchDir() / "start.json");
         ASSERT_NE(state.find("\"mode\": \"hires\""), std::string::npos) << state;
         const std::vector<Heading> headings = headingsInState(state);
         ASSERT_EQ(headings.size(), 2u) << state;

@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Width and height from a PNG's header chunk.
 std::pair<int, int> pngSize(const std::string& png) {
     auto word = [&](std::size_t at) {
@@ -75,9 +68,9 @@ TEST(Runner, ScreenshotsHaveTheirModesSizes) {
     const RunnerResult result =
         runRunner("", "idle\nscreenshot title.png\nkey Space\nidle\nscreenshot maze.png\nstate maze.json\n");
     ASSERT_EQ(result.exitStatus, 0) << result.output;
-    EXPECT_EQ(pngSize(readFile(scratchDir() / "title.png")), std::make_pair(640, 480));
-    EXPECT_EQ(pngSize(readFile(scratchDir() / "maze.png")), std::make_pair(320, 200));
-    EXPECT_NE(readFile(scratchDir() / "maze.json").find("\"mode\": \"lores\""), std::string::npos);
+    EXPECT_EQ(pngSize(fileBytes(scratchDir() / "title.png")), std::make_pair(640, 480));
+    EXPECT_EQ(pngSize(fileBytes(scratchDir() / "maze.png")), std::make_pair(320, 200));
+    EXPECT_NE(fileBytes(scratchDir() / "maze.json").find("\"mode\": \"lores\""), std::string::npos);
 }
 
 TEST(Runner, TheSameOptionsGiveTheSameRunAndAnotherTimeOfDayAnotherMaze) {
@@ -85,7 +78,7 @@ TEST(Runner, TheSameOptionsGiveTheSameRunAndAnotherTimeOfDayAnotherMaze) {
     auto run = [&](const char* options) {
         const RunnerResult result = runRunner(options, script);
         EXPECT_EQ(result.exitStatus, 0) << result.output;
-        return readFile(scratchDir() / "s.json") + readFile(scratchDir() / "s.png");
+        return fileBytes(scratchDir() / "s.json") + fileBytes(scratchDir() / "s.png");
     };
     const std::string first = run("--time-of-day 5000");
     EXPECT_EQ(run("--time-of-day 5000"), first);
@@ -95,7 +88,7 @@ TEST(Runner, TheSameOptionsGiveTheSameRunAndAnotherTimeOfDayAnotherMaze) {
 TEST(Runner, WritesEveryToneBegun) {
     const RunnerResult result = runRunner("--tones tones.txt", std::string(TO_PLAY) + "ticks 200\n");
     ASSERT_EQ(result.exitStatus, 0) << result.output;
-    std::istringstream lines(readFile(scratchDir() / "tones.txt"));
+    std::istringstream lines(fileBytes(scratchDir() / "tones.txt"));
     std::vector<std::string> all;
     for (std::string line; std::getline(lines, line);) all.push_back(line);
     // The level's opening tune follows the title tune: its first note is note 20
@@ -103,7 +96,7 @@ TEST(Runner, WritesEveryToneBegun) {
     char expectedNote[64];
     std::snprintf(expectedNote, sizeof expectedNote, "%.3f %.3f %.3f", noteFrequency(19), 32.8125, 4.6875);
     const auto opening = std::find(all.begin(), all.end(), std::string(expectedNote));
-    ASSERT_NE(opening, all.end()) << readFile(scratchDir() / "tones.txt");
+    ASSERT_NE(opening, all.end()) << fileBytes(scratchDir() / "tones.txt");
     ASSERT_GE(all.end() - opening, 14);
     EXPECT_EQ(*(opening + 4), "0.000 0.000 150.000");
 }
@@ -114,11 +107,11 @@ TEST(Runner, AfterTheProgramEndsOnlyStateAndScreenshotLinesRun) {
         "", std::string(TO_PLAY) + "ticks 20\nkey Escape\nticks 20\nkey y\nidle\nkey Space\nticks 5\nkey d\n"
                                    "idle\nstate end.json\nscreenshot end.png\n");
     ASSERT_EQ(result.exitStatus, 0) << result.output;
-    const std::string state = readFile(scratchDir() / "end.json");
+    const std::string state = fileBytes(scratchDir() / "end.json");
     EXPECT_NE(state.find("\"mode\": \"text\""), std::string::npos) << state;
     EXPECT_NE(state.find("\"quitState\": 1"), std::string::npos) << state;
     EXPECT_NE(state.find("\"level\": 2"), std::string::npos) << state;
-    EXPECT_EQ(pngSize(readFile(scratchDir() / "end.png")), std::make_pair(640, 400));
+    EXPECT_EQ(pngSize(fileBytes(scratchDir() / "end.png")), std::make_pair(640, 400));
 }
 
 }  // namespace
