@@ -146,7 +146,18 @@ maze_vs_play=$(compare -metric AE "$WORK/maze.png" "$WORK/play.png" null: 2>&1 |
 check "the three screens differ ($title_vs_maze, $maze_vs_play pixels)" \
   bash -c "[ \"${title_vs_maze%.*}\" -gt 10000 ] && [ \"${maze_vs_play%.*}\" -gt 10000 ]"
 
-# F11 makes the window fill the desktop and gives it back; the key is not the game's.
+# The keypad's + and - type "+" and "-"; its 8 is Up with Num Lock off (KP_Up)
+# and types "8" with Num Lock on (KP_8, for which xdotool holds Num Lock);
+# Home is an extended key; every key arrives once, in order.
+keys_before=$(grep -c ' key ' "$TRACE")
+xdotool key KP_Add KP_Subtract KP_Up KP_8 Home a
+sleep 0.5
+typed=$(grep ' key ' "$TRACE" | tail -n +$((keys_before + 1)) | awk '{ printf "%s,%s ", $3, $4 }')
+check "KP+ KP- KP_Up KP_8 Home a arrive once each as 43,0 45,0 0,72 56,0 0,71 97,0 (got $typed)" \
+  [ "$typed" = "43,0 45,0 0,72 56,0 0,71 97,0 " ]
+
+# F11 and Alt+Enter make the window fill the desktop and give it back; the
+# keys are not the game's.
 keys_before=$(grep -c ' key ' "$TRACE")
 xdotool key F11
 sleep 0.7
@@ -155,7 +166,14 @@ xdotool key F11
 sleep 0.7
 back=$(xdotool getwindowgeometry "$GAME_WINDOW" | sed -n 's/.*Geometry: //p')
 check "F11 toggles fullscreen (got $full, then $back)" bash -c "[ '$full' = 1024x768 ] && [ '$back' = 640x480 ]"
-check "F11 is not delivered to the game" [ "$(grep -c ' key ' "$TRACE")" -eq "$keys_before" ]
+xdotool key alt+Return
+sleep 0.7
+full=$(xdotool getwindowgeometry "$GAME_WINDOW" | sed -n 's/.*Geometry: //p')
+xdotool key alt+Return
+sleep 0.7
+back=$(xdotool getwindowgeometry "$GAME_WINDOW" | sed -n 's/.*Geometry: //p')
+check "Alt+Enter toggles fullscreen (got $full, then $back)" bash -c "[ '$full' = 1024x768 ] && [ '$back' = 640x480 ]"
+check "F11 and Alt+Enter are not delivered to the game" [ "$(grep -c ' key ' "$TRACE")" -eq "$keys_before" ]
 
 wmctrl -c VOK-TIRN
 wait_for_exit 3
