@@ -347,12 +347,53 @@ TEST_F(DrawTest, FillSeededOnTheBorderColourPaintsNothing) {
 }
 
 TEST_F(DrawTest, RepeatedFillsEachPaintTheirWholeRegion) {
-    // More fills than the visited marks have generations.
-    drawBox(10, 10, 30, 30, 1);
-    for (int i = 0; i < 600; ++i) {
-        const int paint = 2 + i % 2;
-        floodFill(20, 20, paint, 1);
-        ASSERT_EQ(countOf(paint), 19 * 19) << "fill " << i;
+    // More fills than the visited marks have generations, on rows used at
+    // different rates, and on both screen widths.
+    auto insideOf = [](int top, int colour) {
+        int count = 0;
+        for (int y = top + 1; y < top + 20; ++y) {
+            for (int x = 11; x < 30; ++x) count += getPixel(x, y) == colour;
+        }
+        return count;
+    };
+    for (ScreenMode mode : {MODE_HIRES, MODE_LORES, MODE_HIRES}) {
+        setScreenMode(mode);
+        drawBox(10, 10, 30, 30, 1);
+        drawBox(10, 40, 30, 60, 1);
+        for (int i = 0; i < 600; ++i) {
+            const int paint = 2 + i % 2;
+            floodFill(20, 20, paint, 1);
+            ASSERT_EQ(insideOf(10, paint), 19 * 19) << "fill " << i << " mode " << mode;
+            if (i % 7 == 0) {
+                floodFill(20, 50, paint, 1);
+                ASSERT_EQ(insideOf(40, paint), 19 * 19) << "fill " << i << " mode " << mode;
+            }
+        }
+    }
+}
+
+// A fill must pass pixels that an earlier fill painted, however many fills
+// lie between them: a wall between two rooms falls after the first room is
+// painted, and the same paint must then flow from the first room into the other.
+TEST_F(DrawTest, FillPassesPixelsPaintedAnyNumberOfFillsBefore) {
+    for (ScreenMode between : {MODE_HIRES, MODE_LORES}) {
+        for (int fillsBetween = 0; fillsBetween < 520; ++fillsBetween) {
+            setScreenMode(MODE_HIRES);
+            drawBox(10, 10, 60, 30, 1);
+            drawLine(35, 10, 35, 30, 1);
+            floodFill(20, 20, 2, 1);
+            if (between != MODE_HIRES) setScreenMode(between);
+            drawBox(100, 100, 104, 104, 1);
+            for (int i = 0; i < fillsBetween; ++i) floodFill(102, 102, 3 + i % 2, 1);
+            if (between != MODE_HIRES) {
+                setScreenMode(MODE_HIRES);
+                drawBox(10, 10, 60, 30, 1);
+                fillBox(11, 11, 34, 29, 2);
+            }
+            drawLine(35, 11, 35, 29, 8);
+            floodFill(20, 20, 2, 1);
+            ASSERT_EQ(getPixel(50, 20), 2) << fillsBetween << " fills between, mode " << between;
+        }
     }
 }
 

@@ -27,10 +27,15 @@ Segment segments[MAX_SEGMENTS];
 
 // When the paint is not the border colour, painted pixels must still be told
 // from pixels that had the paint colour before: each fill stamps the pixels it
-// paints with its own generation, and the stamps are cleared only when the
-// generations run out.
-uint8_t stamps[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT];
-uint8_t generation = 0;
+// paints with its generation, one of 255 that take turns. A row's stamps are
+// cleared when a fill first explores it after all 255 have come round since
+// the row was last cleared, so no old stamp can pass for the present one, and
+// only rows that fills use are ever cleared. Each row of stamps is as wide as
+// the widest screen, so a row's stamps stay in place when the mode changes.
+constexpr uint32_t GENERATIONS = 255;
+uint8_t stamps[MAX_SCREEN_HEIGHT][MAX_SCREEN_WIDTH];
+uint32_t fillsSoFar = 0;
+uint32_t rowClearedAt[MAX_SCREEN_HEIGHT];
 
 // Runs are scanned and painted sixteen pixels at a time.
 constexpr int LANES = 16;
@@ -88,7 +93,6 @@ public:
           stampLanes(lanesOf(stamp)) {}
 
     void fill(int x, int y) {
-        if (!fillable(y * width + x)) return;
         top = segments;
         push(y, x, x, 1);
         push(y + 1, x, x, -1);
@@ -96,45 +100,46 @@ public:
     }
 
 private:
-    bool fillable(int i) const { return pixels[i] != border && (!STAMPED || stamps[i] != stamp); }
+    // Scans look at the row being explored, through pixelRow and stampRow.
+    bool fillable(int x) const { return pixelRow[x] != border && (!STAMPED || stampRow[x] != stamp); }
 
-    // Bit k is set where pixel i + k stops the fill.
-    unsigned blocked(int i) const {
-        unsigned mask = matches(pixels + i, borderLanes);
-        if (STAMPED) mask |= matches(stamps + i, stampLanes);
+    // Bit k is set where pixel x + k stops the fill.
+    unsigned blocked(int x) const {
+        unsigned mask = matches(pixelRow + x, borderLanes);
+        if (STAMPED) mask |= matches(stampRow + x, stampLanes);
         return mask;
     }
 
-    // The first pixel from i on, before end, that is not fillable (or end).
-    int runEnd(int i, int end) const {
-        for (; i + LANES <= end; i += LANES) {
-            if (const unsigned mask = blocked(i)) return i + std::countr_zero(mask);
+    // The first pixel from x on, before end, that is not fillable (or end).
+    int runEnd(int x, int end) const {
+        for (; x + LANES <= end; x += LANES) {
+            if (const unsigned mask = blocked(x)) return x + std::countr_zero(mask);
         }
-        while (i < end && fillable(i)) ++i;
-        return i;
+        while (x < end && fillable(x)) ++x;
+        return x;
     }
 
-    // The first pixel of the fillable run that ends at i, from start on.
-    int runStart(int i, int start) const {
-        for (; i - LANES + 1 >= start; i -= LANES) {
-            if (const unsigned mask = blocked(i - LANES + 1)) return i - LANES + 1 + std::bit_width(mask);
+    // The first pixel of the fillable run that ends at x.
+    int runStart(int x) const {
+        for (; x - LANES + 1 >= 0; x -= LANES) {
+            if (const unsigned mask = blocked(x - LANES + 1)) return x - LANES + 1 + std::bit_width(mask);
         }
-        while (i >= start && fillable(i)) --i;
-        return i + 1;
+        while (x >= 0 && fillable(x)) --x;
+        return x + 1;
     }
 
-    // The first fillable pixel from i on, before end (or end).
-    int nextFillable(int i, int end) const {
-        for (; i + LANES <= end; i += LANES) {
-            if (const unsigned open = ~blocked(i) & 0xFFFFu) return i + std::countr_zero(open);
+    // The first fillable pixel from x on, before end (or end).
+    int nextFillable(int x, int end) const {
+        for (; x + LANES <= end; x += LANES) {
+            if (const unsigned open = ~blocked(x) & 0xFFFFu) return x + std::countr_zero(open);
         }
-        while (i < end && !fillable(i)) ++i;
-        return i;
+        while (x < end && !fillable(x)) ++x;
+        return x;
     }
 
-    void paintRun(int row, int left, int end) {
-        fillBytes(pixels + row + left, end - left, paintLanes);
-        if (STAMPED) fillBytes(stamps + row + left, end - left, stampLanes);
+    void paintRun(int left, int end) {
+        fillBytes(pixelRow + left, end - left, paintLanes);
+        if (STAMPED) fillBytes(stampRow + left, end - left, stampLanes);
     }
 
     void push(int y, int left, int right, int dy) {
@@ -148,24 +153,31 @@ private:
     // the segment.
     void exploreRow(Segment s) {
         const int y = s.y + s.dy;
-        const int row = y * width;
+        pixelRow = pixels + y * width;
+        if (STAMPED) {
+            stampRow = stamps[y];
+            if (fillsSoFar - rowClearedAt[y] >= GENERATIONS) {
+                std::memset(stampRow, 0, MAX_SCREEN_WIDTH);
+                rowClearedAt[y] = fillsSoFar;
+            }
+        }
         int left;
         int x;
-        if (fillable(row + s.left)) {
-            left = s.left > 0 && fillable(row + s.left - 1) ? runStart(row + s.left - 1, row) - row : s.left;
+        if (fillable(s.left)) {
+            left = s.left > 0 && fillable(s.left - 1) ? runStart(s.left - 1) : s.left;
             if (left < s.left) push(y, left, s.left - 1, -s.dy);
             x = s.left + 1;
         } else {
-            x = nextFillable(row + s.left + 1, row + s.right + 1) - row;
+            x = nextFillable(s.left + 1, s.right + 1);
             if (x > s.right) return;
             left = x++;
         }
         for (;;) {
-            x = runEnd(row + x, row + width) - row;
-            paintRun(row, left, x);
+            x = runEnd(x, width);
+            paintRun(left, x);
             push(y, left, x - 1, s.dy);
             if (x > s.right + 1) push(y, s.right + 1, x - 1, -s.dy);
-            x = nextFillable(row + x + 1, row + s.right + 1) - row;
+            x = nextFillable(x + 1, s.right + 1);
             if (x > s.right) return;
             left = x++;
         }
@@ -176,22 +188,23 @@ private:
     uint8_t border, stamp;
     Lanes paintLanes, borderLanes, stampLanes;
     Segment* top = segments;
+    uint8_t* pixelRow = nullptr;
+    uint8_t* stampRow = nullptr;
 };
 
+// Stamps run from 1 to 255; a cleared stamp is 0.
 uint8_t nextGeneration() {
-    if (++generation == 0) {
-        std::memset(stamps, 0, sizeof stamps);
-        generation = 1;
-    }
-    return generation;
+    ++fillsSoFar;
+    return static_cast<uint8_t>(fillsSoFar % GENERATIONS + 1);
 }
 
 }  // namespace
 
 void floodFill(int16_t x, int16_t y, int16_t paint, int16_t border) {
-    if (!onScreen(x, y)) return;
     const uint8_t paintColour = resolveColour(paint);
     const uint8_t borderColour = resolveColour(border);
+    // A seed off the screen or on the border paints nothing and takes no generation.
+    if (!onScreen(x, y) || framebuffer()[y * screen().width + x] == borderColour) return;
     if (paintColour == borderColour) {
         // Painted pixels take the border colour and so stop the fill themselves.
         Filler<false>(paintColour, borderColour, 0).fill(x, y);
