@@ -17,7 +17,6 @@ if [ ! -x "$GAME" ]; then
 fi
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vok-tirn-e2e.XXXXXX")
-TRACE=$WORK/trace
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -68,7 +67,7 @@ fi
 
 # The colours of the default palette that the screens show.
 WHITE=(255 255 255) LIGHT_GREY=(170 170 170) DARK_GREY=(85 85 85)
-LIGHT_BLUE=(85 85 255) BROWN=(170 85 0) BLACK=(0 0 0)
+LIGHT_BLUE=(85 85 255) BROWN=(170 85 0) LIGHT_RED=(255 85 85)
 PALETTE16=("0 0 170" "0 170 0" "0 170 170" "170 0 0" "170 0 170" "170 85 0" "170 170 170" "85 85 85"
   "85 85 255" "85 255 85" "85 255 255" "255 85 85" "255 85 255" "255 255 85" "255 255 255")
 
@@ -86,7 +85,26 @@ wait_for_exit() {  # waits up to $1 seconds for the game to end; sets STATUS (or
   done
 }
 
+DIALOG=169x81+235+199
+# Types Escape and waits up to 8 s for the quit dialog's light red frame,
+# ending a maze screen's wait on the way; leaves the screenshot at $1.
+open_quit_dialog() {
+  local i waited=""
+  xdotool key Escape
+  for i in $(seq 16); do
+    sleep 0.5
+    screenshot "$1"
+    [ "$(colour_count "$1" "${LIGHT_RED[@]}" "$DIALOG")" -ge 400 ] && return 0
+    if [ -z "$waited" ] && [ "$(grep -v ' present ' "$TRACE" | tail -n 1 | cut -d' ' -f2)" = key-wait ]; then
+      xdotool key space
+      waited=yes
+    fi
+  done
+  return 1
+}
+
 # Run 1: title, maze and play screens, then the window manager closes the window.
+TRACE=$WORK/trace-1
 if ! start_game "$GAME"; then
   fail "the game opens a window titled VOK-TIRN ($(cat "$TRACE.stderr"))"
   exit 1
@@ -175,12 +193,26 @@ back=$(xdotool getwindowgeometry "$GAME_WINDOW" | sed -n 's/.*Geometry: //p')
 check "Alt+Enter toggles fullscreen (got $full, then $back)" bash -c "[ '$full' = 1024x768 ] && [ '$back' = 640x480 ]"
 check "F11 and Alt+Enter are not delivered to the game" [ "$(grep -c ' key ' "$TRACE")" -eq "$keys_before" ]
 
+# Escape opens the quit dialog (its tune, then a light red frame in the
+# middle); n closes it again. Level 1 is often cleared within seconds: an
+# Escape typed as it ends waits in the queue behind the next maze screen, which
+# a further key ends.
+tunes_before=$(grep -c ' tones' "$TRACE")
+if open_quit_dialog "$WORK/quit-dialog.png"; then pass "Escape in play opens the quit dialog"; else fail "Escape in play opens the quit dialog"; fi
+check "the quit dialog plays its tune" [ "$(grep -c ' tones' "$TRACE")" -gt "$tunes_before" ]
+xdotool key n
+sleep 1
+screenshot "$WORK/after-dialog.png"
+check "n closes the quit dialog: its frame is gone" at_most \
+  "$(colour_count "$WORK/after-dialog.png" "${LIGHT_RED[@]}" "$DIALOG")" 20
+
 wmctrl -c VOK-TIRN
 wait_for_exit 3
 check "the window manager's close request during play ends the game with status 0 (got $STATUS)" \
   [ "$STATUS" = 0 ]
 
 # Run 2: closed during the title tune, the game ends at once.
+TRACE=$WORK/trace-2
 start_game "$GAME" || fail "the game opens its window a second time"
 if wait_for_trace tones 1 20; then
   wmctrl -c VOK-TIRN
@@ -189,6 +221,20 @@ if wait_for_trace tones 1 20; then
     [ "$STATUS" = 0 ]
 else
   fail "the title tune starts"
+fi
+
+# Run 3: closed while the quit dialog waits for its answer.
+TRACE=$WORK/trace-3
+start_game "$GAME" || fail "the game opens its window a third time"
+wait_for_trace key-wait 1 20 && xdotool key space
+wait_for_trace key-wait 2 30 && xdotool key space
+if wait_for_trace tones 2 20 && open_quit_dialog "$WORK/quit-dialog-3.png"; then
+  wmctrl -c VOK-TIRN
+  wait_for_exit 2
+  check "closing the window in the quit dialog ends the game at once with status 0 (got $STATUS)" \
+    [ "$STATUS" = 0 ]
+else
+  fail "the quit dialog opens in the third run"
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures checks failed"; exit 1; }
