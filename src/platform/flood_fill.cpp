@@ -52,23 +52,34 @@ unsigned matches(const uint8_t* p, Lanes value) {
 }
 
 // Short runs, the most common, are painted with two overlapping stores.
-void fillBytes(uint8_t* p, int n, Lanes value) {
+void fillShort(uint8_t* p, int n, Lanes value) {
+    const auto word = static_cast<uint64_t>(_mm_cvtsi128_si64(value));
+    if (n >= 8) {
+        std::memcpy(p, &word, 8);
+        std::memcpy(p + n - 8, &word, 8);
+    } else if (n >= 4) {
+        const auto half = static_cast<uint32_t>(word);
+        std::memcpy(p, &half, 4);
+        std::memcpy(p + n - 4, &half, 4);
+    } else {
+        p[0] = p[n / 2] = p[n - 1] = static_cast<uint8_t>(word);
+    }
+}
+
+// Sets n bytes from p to one value and, with BOTH, n bytes from q to another.
+template <bool BOTH>
+void fillRuns(uint8_t* p, Lanes pValue, uint8_t* q, Lanes qValue, int n) {
     if (n < LANES) {
-        const auto word = static_cast<uint64_t>(_mm_cvtsi128_si64(value));
-        if (n >= 8) {
-            std::memcpy(p, &word, 8);
-            std::memcpy(p + n - 8, &word, 8);
-        } else if (n >= 4) {
-            const auto half = static_cast<uint32_t>(word);
-            std::memcpy(p, &half, 4);
-            std::memcpy(p + n - 4, &half, 4);
-        } else {
-            p[0] = p[n / 2] = p[n - 1] = static_cast<uint8_t>(word);
-        }
+        fillShort(p, n, pValue);
+        if (BOTH) fillShort(q, n, qValue);
         return;
     }
-    for (int i = 0; i + LANES < n; i += LANES) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), value);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - LANES), value);
+    for (int i = 0; i + LANES < n; i += LANES) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), pValue);
+        if (BOTH) _mm_storeu_si128(reinterpret_cast<__m128i*>(q + i), qValue);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - LANES), pValue);
+    if (BOTH) _mm_storeu_si128(reinterpret_cast<__m128i*>(q + n - LANES), qValue);
 }
 #else
 using Lanes = uint8_t;
@@ -81,7 +92,11 @@ unsigned matches(const uint8_t* p, Lanes value) {
     return mask;
 }
 
-void fillBytes(uint8_t* p, int n, Lanes value) { std::memset(p, value, n); }
+template <bool BOTH>
+void fillRuns(uint8_t* p, Lanes pValue, uint8_t* q, Lanes qValue, int n) {
+    std::memset(p, pValue, n);
+    if (BOTH) std::memset(q, qValue, n);
+}
 #endif
 
 template <bool STAMPED>
@@ -138,8 +153,7 @@ private:
     }
 
     void paintRun(int left, int end) {
-        fillBytes(pixelRow + left, end - left, paintLanes);
-        if (STAMPED) fillBytes(stampRow + left, end - left, stampLanes);
+        fillRuns<STAMPED>(pixelRow + left, paintLanes, stampRow + left, stampLanes, end - left);
     }
 
     void push(int y, int left, int right, int dy) {
@@ -189,7 +203,7 @@ private:
     Lanes paintLanes, borderLanes, stampLanes;
     Segment* top = segments;
     uint8_t* pixelRow = nullptr;
-    uint8_t* stampRow = nullptr;
+    uint8_t* stampRow = stamps[0];
 };
 
 // Stamps run from 1 to 255; a cleared stamp is 0.
