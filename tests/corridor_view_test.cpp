@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "maze/game_state.h"
+#include "platform/colours.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "test_support.h"
@@ -19,15 +20,6 @@
 #include "view/perspective_tables.h"
 
 namespace {
-
-constexpr int16_t BLACK = 0;
-constexpr int16_t BROWN = 6;
-constexpr int16_t LIGHT_GREY = 7;
-constexpr int16_t DARK_GREY = 8;
-constexpr int16_t LIGHT_BLUE = 9;
-constexpr int16_t LIGHT_GREEN = 10;
-constexpr int16_t YELLOW = 14;
-constexpr int16_t WHITE = 15;
 
 // Directions seen by the viewer, as quarter turns clockwise from his heading.
 constexpr int AHEAD = 0;

@@ -3,18 +3,13 @@
 
 #include "maze/game_state.h"
 #include "platform/draw.h"
+#include "platform/colours.h"
 #include "platform/screen.h"
 #include "test_support.h"
 #include "view/opponent_figure.h"
 #include "view/perspective_tables.h"
 
 namespace {
-
-constexpr int16_t BLACK = 0;
-constexpr int16_t RED = 4;
-constexpr int16_t DARK_GREY = 8;
-constexpr int16_t YELLOW = 14;
-constexpr int16_t WHITE = 15;
 
 enum Look { FACE, FACING_LEFT, FACING_RIGHT, BACK };
 

@@ -4,6 +4,7 @@
 
 #include "maze/game_state.h"
 #include "platform/clock.h"
+#include "platform/colours.h"
 #include "platform/draw.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
@@ -19,10 +20,6 @@ constexpr int16_t BANNER_FIRST_COLUMN = 12;
 
 constexpr int16_t TITLE_BANNER_TOP = 1;
 constexpr int16_t GAME_OVER_BANNER_TOP = 4;  // three rows lower, over the level and scores
-
-constexpr int16_t WHITE = 15;
-constexpr int16_t LIGHT_GREY = 7;
-constexpr int16_t DARK_GREY = 8;
 
 struct PlacedText {
     int16_t row;

@@ -1,6 +1,7 @@
 #include "view/corridor_view.h"
 
 #include "maze/game_state.h"
+#include "platform/colours.h"
 #include "platform/draw.h"
 #include "platform/screen.h"
 #include "platform/text.h"
@@ -22,14 +23,6 @@ constexpr int16_t MAP_RADIUS = 20;
 constexpr int16_t MAP_HALF_SIZE = 30;
 constexpr int16_t MAP_REACH = 10;  // cells each way that the map looks at
 constexpr int16_t MAP_CELL_PIXELS = 2;
-
-constexpr int16_t BLACK = 0;
-constexpr int16_t BROWN = 6;
-constexpr int16_t LIGHT_GREY = 7;
-constexpr int16_t DARK_GREY = 8;
-constexpr int16_t LIGHT_BLUE = 9;
-constexpr int16_t LIGHT_GREEN = 10;
-constexpr int16_t WHITE = 15;
 
 // One view's line of sight: the viewer's half of the screen, his cell and
 // the way he looks.

@@ -1,6 +1,7 @@
 #include "view/opponent_figure.h"
 
 #include "maze/game_state.h"
+#include "platform/colours.h"
 #include "platform/draw.h"
 #include "view/perspective_tables.h"
 
@@ -17,10 +18,6 @@ constexpr float BACK_DOT_DIVISOR = 4.0f;
 constexpr int16_t HALF_WIDTH = 320;
 constexpr int16_t FIGURE_CENTRE_X = 160;
 constexpr int16_t FIGURE_CENTRE_Y = 240;
-
-constexpr int16_t BLACK = 0;
-constexpr int16_t RED = 4;
-constexpr int16_t YELLOW = 14;
 
 // Which way the other player faces, as the viewer sees him.
 enum class Look { FACE, FACING_LEFT, FACING_RIGHT, BACK };
