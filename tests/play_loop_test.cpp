@@ -52,6 +52,9 @@ protected:
         return playUntilScriptEnds("ticks " + std::to_string(game.stepDelay + 1) + "\n");
     }
 
+    // The play loop until the level ends, which must be soon.
+    void playLevelToItsEnd() { EXPECT_FALSE(playUntilScriptEnds("ticks 10000\n")) << "the level goes on"; }
+
     int64_t ticks() { return hostUnderTest().ticksSinceStart(); }
 };
 
@@ -213,13 +216,29 @@ TEST_F(PlayLoop, ThePaceWaitCountsChangesOfTheClockSinceTheLastWait) {
         // A level before this one leaves the saved reading at the start of a
         // tick, and its ball tune takes less than a tick.
         lastBallAhead(1);
-        playLevel();
+        playLevelToItsEnd();
         hostUnderTest().runTicks(c.ticksSpentBefore);
         lastBallAhead(c.stepDelay);
         const int64_t before = ticks();
-        playLevel();
+        playLevelToItsEnd();
         EXPECT_EQ(ticks() - before, c.waited);
         EXPECT_EQ(game.ballsLeft, 0);
+    }
+}
+
+TEST_F(PlayLoop, TheSavedReadingAloneTellsThatTheClockHasNotMovedSinceTheLastWait) {
+    for (const int16_t stepDelay : {0, 4}) {
+        SCOPED_TRACE(testing::Message() << "step delay " << stepDelay);
+        fresh();
+        lastBallAhead(1);
+        playLevelToItsEnd();
+        // Without the polling history the clock gives no hint that the game
+        // has been watching it: the reading kept from the last wait must.
+        resetClock();
+        lastBallAhead(stepDelay);
+        const int64_t before = ticks();
+        playLevelToItsEnd();
+        EXPECT_EQ(ticks() - before, stepDelay + 1);
     }
 }
 
@@ -232,7 +251,7 @@ TEST_F(PlayLoop, ATuneLongerThanATickEndsTheFirstStepOfTheNextWaitAtOnce) {
         SCOPED_TRACE(testing::Message() << "step delay " << c.stepDelay);
         fresh();
         lastBallAhead(1);
-        playLevel();
+        playLevelToItsEnd();
         // Left bites right, who then eats the last ball from his start cell.
         setMaze({"+--+--+", "|     |", "+  +  +", "|o    |", "+--+--+"});
         placePlayer(LEFT_PLAYER, 0, 0, HEADING_EAST, CMD_BITE);
@@ -240,7 +259,7 @@ TEST_F(PlayLoop, ATuneLongerThanATickEndsTheFirstStepOfTheNextWaitAtOnce) {
         game.currentPlayer = LEFT_PLAYER;
         game.stepDelay = c.stepDelay;
         const int64_t before = ticks();
-        playLevel();
+        playLevelToItsEnd();
         // stepDelay + 1 ticks, the bite tune's 5.7 ticks, then stepDelay more.
         EXPECT_EQ(ticks() - before, c.ticks);
         EXPECT_EQ(game.players[RIGHT_PLAYER].score, 1);

@@ -160,10 +160,13 @@ public:
             levelSeen = game.level;
             firstMovers.push_back(game.currentPlayer);
         }
+        // One key, then a read that finds the queue empty: a key that the game
+        // does not take as meant cannot keep the key handling going forever.
         const int16_t p = game.currentPlayer;
         const PlayerCommand wanted = pilots[p](p);
-        if (wanted != CMD_NONE && game.players[p].command != wanted && keysQueued() == 0)
-            pressKey(PLAYER_KEYS[p][wanted]);
+        typedLastPoll = !typedLastPoll && wanted != CMD_NONE && game.players[p].command != wanted &&
+                        keysQueued() == 0;
+        if (typedLastPoll) pressKey(PLAYER_KEYS[p][wanted]);
     }
 
     // Keys come only from the pilots, as the game reads the keyboard.
@@ -236,11 +239,13 @@ private:
 
     std::array<Pilot, 2> pilots;
     static constexpr HostTime startTime = 36000 * TIMER_HZ;
-    static constexpr HostTime giveUpAt = startTime + 4 * 3600 * TIMER_HZ;
+    // Three times as long as the longer of these games takes.
+    static constexpr HostTime giveUpAt = startTime + 3600 * TIMER_HZ;
     HostTime present = startTime;
     int16_t levelSeen = 0;
     bool faultSeen = false;
     bool closingScreen = false;
+    bool typedLastPoll = false;
 };
 
 class WholeGame : public ::testing::Test {
