@@ -1,23 +1,15 @@
 // The drawing services at the sizes of a corridor view: the box that covers
-// the view square, the flood fill of its ceiling, and a whole view's worth of
-// drawing, to be read against one box.
+// the view square, the flood fill of its ceiling, and a view's worth of
+// drawing (the game's own views are measured in view_bench.cpp), each to be
+// read against one box.
 #include <benchmark/benchmark.h>
 
-#include "maze/game_state.h"
+#include "platform/colours.h"
 #include "platform/draw.h"
 #include "platform/headless/headless_host.h"
 #include "platform/screen.h"
-#include "view/corridor_view.h"
-#include "view/perspective_tables.h"
 
 namespace {
-
-constexpr int16_t BLACK = 0;
-constexpr int16_t BROWN = 6;
-constexpr int16_t LIGHT_GREY = 7;
-constexpr int16_t DARK_GREY = 8;
-constexpr int16_t LIGHT_BLUE = 9;
-constexpr int16_t WHITE = 15;
 
 void startScreen() {
     static HeadlessHost benchHost;
@@ -108,38 +100,6 @@ void BM_CorridorLikeView(benchmark::State& state) {
 }
 BENCHMARK(BM_CorridorLikeView);
 
-// The game's own view, down a corridor of 20 cells with balls in every cell,
-// side passages every third cell, and the other player at depth 4.
-void BM_GameCorridorView(benchmark::State& state) {
-    startScreen();
-    buildPerspectiveTables();
-    game = GameState{};
-    game.level = 20;
-    constexpr int16_t ROW = 10;
-    for (int16_t x = 0; x <= 20; ++x) {
-        int16_t cell = CELL_BALL;
-        if (x > 0) cell |= OPEN_WEST;
-        if (x < 20) cell |= OPEN_EAST;
-        if (x % 3 == 1) cell |= OPEN_NORTH;
-        if (x % 3 == 2) cell |= OPEN_SOUTH | OPEN_NORTH;
-        game.maze[x][ROW] = cell;
-        if (x % 3 != 0) game.maze[x][ROW - 1] = OPEN_SOUTH | OPEN_EAST | OPEN_WEST;
-        if (x % 3 == 2) game.maze[x][ROW + 1] = OPEN_NORTH | OPEN_EAST | OPEN_WEST;
-    }
-    game.currentPlayer = 0;
-    game.players[0].x = 0;
-    game.players[0].y = ROW;
-    game.players[0].heading = 1;
-    game.players[1].x = 4;
-    game.players[1].y = ROW;
-    game.players[1].heading = 3;
-    for (auto _ : state) {
-        drawViewEast();
-        benchmark::DoNotOptimize(framebuffer()[81 * 640 + 160]);
-    }
-}
-BENCHMARK(BM_GameCorridorView);
-
 void BM_FloodFillWholeScreen(benchmark::State& state) {
     startScreen();
     for (auto _ : state) {
@@ -151,7 +111,7 @@ BENCHMARK(BM_FloodFillWholeScreen);
 
 void BM_CircleRadius79(benchmark::State& state) {
     startScreen();
-    for (auto _ : state) drawCircle(160, 240, 79, 14);
+    for (auto _ : state) drawCircle(160, 240, 79, YELLOW);
 }
 BENCHMARK(BM_CircleRadius79);
 
