@@ -38,6 +38,8 @@ renderer=$(awk '/ window /{ print $3, $4; exit }' "$TRACE")
 echo "renderer: $renderer"
 awk -v a="$launched" -v b="$first_frame" 'BEGIN { printf "start to first frame: %.0f ms\n", (b - a) * 1000 }'
 
+wait_for_trace tones 1 20
+echo "CPU while the title tune plays, over 4 s: $(cpu_share 4)% of one core"
 wait_for_trace key-wait 1 20
 sleep 1
 echo "CPU at the title screen over 10 s: $(cpu_share 10)% of one core"
@@ -83,6 +85,9 @@ if [ ${#samples[@]} -gt 0 ]; then
 else
   echo "key to effect: no press while the picture stood still"
 fi
+xdotool key Escape
+sleep 2
+echo "CPU in the quit dialog over 5 s: $(cpu_share 5)% of one core"
 peak=$(awk '/VmHWM/ { print $2 }' "/proc/$GAME_PID/status")
 echo "peak resident memory (VmHWM) after play: $((peak / 1024)) MiB"
 wmctrl -c VOK-TIRN

@@ -1,0 +1,42 @@
+// The speaker's voice: a square wave made sample by sample from a queue of
+// timed tones, with no clicks between them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "platform/music.h"
+
+class ToneSynth {
+public:
+    explicit ToneSynth(int sampleRate) : sampleRate(sampleRate) {}
+
+    // Starts a tune at the next sample, dropping whatever was still queued.
+    void start(std::span<const Tone> tones);
+    void stop();
+
+    // The tune's length in samples.
+    int64_t tuneLength() const { return segmentCount ? segments[segmentCount - 1].endSample : 0; }
+
+    // Fills the block. Returns the offset in the block at which the tune
+    // ended, or -1 when no tune ended in it.
+    int render(float* out, int count);
+
+private:
+    // A stretch of the tune at one frequency (0: silence), ending at a sample
+    // counted from the start of the tune.
+    struct Segment {
+        double frequencyHz;
+        int64_t endSample;
+    };
+
+    int sampleRate;
+    std::array<Segment, 2 * MAX_TUNE_TONES> segments{};
+    int segmentCount = 0;
+    int nextSegment = 0;
+    int64_t tuneSample = 0;  // samples of the tune made so far
+    double phase = 0.0;      // of the square wave, in cycles: carried across notes
+    double amplitude = 0.0;  // the envelope that softens every edge of a note
+    double smoothed = 0.0;   // the low-pass filter's output
+};
