@@ -241,6 +241,25 @@ TEST_F(DrawTest, AspectSetsTheVerticalRadiusOverTheHorizontal) {
     }
 }
 
+TEST_F(DrawTest, CirclesReachingOffTheScreenAreClipped) {
+    drawCircle(0, 0, 50, 5);
+    EXPECT_EQ(getPixel(50, 0), 5);
+    EXPECT_EQ(getPixel(0, 50), 5);
+    const Extent e = extentOf(5);
+    EXPECT_EQ(e.left, 0);
+    EXPECT_EQ(e.top, 0);
+    clearScreen();
+    drawCircle(320, 240, 1e9f, 5);  // no pixel of it is on the screen
+    drawCircle(320, 240, std::nanf(""), 6);
+    EXPECT_EQ(countOf(5), 0);
+    EXPECT_EQ(countOf(6), 1);
+    drawCircle(100, 100, 10, 7, Arc{1.0f, 1.0f + 6.2832f});
+    const int wrapped = countOf(7);
+    clearScreen();
+    drawCircle(100, 100, 10, 7);
+    EXPECT_EQ(wrapped, countOf(7)) << "an arc of a whole turn is the full circle";
+}
+
 TEST_F(DrawTest, CirclesOnTheSmallScreenAreFlattenedToLookRound) {
     setScreenMode(MODE_LORES);
     drawCircle(160, 100, 12, 4);

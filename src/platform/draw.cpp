@@ -176,6 +176,9 @@ void traceEllipse(double rx, double ry, Visit&& visit) {
     trace(rx, ry, lastRow, [&](int y, int x) { visit4(x, y); });
 }
 
+// Far beyond any screen; keeps the outline's arithmetic in range.
+constexpr double MAX_RADIUS = 4096;
+
 // Circles look round on a 4:3 monitor: 1 on the 640 x 480 screen, 5/6 on the
 // 320 x 200 one, whose pixels are taller than wide.
 double roundAspect() {
@@ -217,7 +220,7 @@ void drawCircle(int16_t cx, int16_t cy, float radius, int16_t colour, std::optio
     const Canvas canvas;
     double ratio = aspect.value_or(roundAspect());
     if (!(ratio > 0)) ratio = roundAspect();
-    const double r = radius > 0 ? radius : 0;
+    const double r = radius > 0 ? std::min<double>(radius, MAX_RADIUS) : 0;
     const double rx = ratio <= 1 ? r : r / ratio;
     const double ry = ratio <= 1 ? r * ratio : r;
     if (roundToInt(rx) == 0 && roundToInt(ry) == 0) {
