@@ -15,7 +15,7 @@ constexpr int16_t DEFAULT_TEXT_COLOUR = 15;
 
 struct TextState {
     int16_t row = 1;
-    int16_t column = 1;  // one past the last column: the next character wraps
+    int16_t column = 1;  // after the last column's character, one past it: the next wraps
     int16_t colour = DEFAULT_TEXT_COLOUR;
 };
 
