@@ -145,8 +145,10 @@ void DesktopHost::waitUntil(std::optional<SteadyTime> until, Done done) {
         handlePendingEvents();
         if (done()) return;
         SteadyTime t = steady_clock::now();
-        if (until && t >= *until) return;
+        // Before the deadline test: a game that draws on through waits that
+        // are already over is still shown at the display's rate.
         presentIfDue(t);
+        if (until && t >= *until) return;
         std::optional<SteadyTime> wake = until;
         if (window.stale()) {
             const SteadyTime due = lastPresent + framePeriod;
