@@ -26,22 +26,15 @@ protected:
         return found;
     }
 
-    static int countOf(int colour) {
-        const Screen& s = screen();
-        int count = 0;
-        for (int i = 0; i < s.width * s.height; ++i) count += s.pixels[i] == colour;
-        return count;
-    }
-
     struct Extent {
         int left, top, right, bottom;
     };
-    // The smallest box around every pixel of the colour.
-    static Extent extentOf(int colour) {
+    // The smallest box around every pixel of the colour, within a window.
+    static Extent extentOf(int colour, Extent window = {0, 0, 639, 479}) {
         const Screen& s = screen();
         Extent e{10000, 10000, -10000, -10000};
-        for (int y = 0; y < s.height; ++y) {
-            for (int x = 0; x < s.width; ++x) {
+        for (int y = window.top; y <= std::min<int>(window.bottom, s.height - 1); ++y) {
+            for (int x = window.left; x <= std::min<int>(window.right, s.width - 1); ++x) {
                 if (s.pixels[y * s.width + x] != colour) continue;
                 e.left = std::min(e.left, x);
                 e.right = std::max(e.right, x);
@@ -50,6 +43,17 @@ protected:
             }
         }
         return e;
+    }
+
+    static int countOf(int colour, Extent window = {0, 0, 639, 479}) {
+        const Screen& s = screen();
+        int count = 0;
+        for (int y = window.top; y <= std::min<int>(window.bottom, s.height - 1); ++y) {
+            for (int x = window.left; x <= std::min<int>(window.right, s.width - 1); ++x) {
+                count += s.pixels[y * s.width + x] == colour;
+            }
+        }
+        return count;
     }
 };
 
@@ -274,21 +278,25 @@ TEST_F(DrawTest, CircleOutlinesHoldFillsInAndOut) {
     for (std::optional<float> aspect : {std::optional<float>{}, std::optional<float>{0.5f},
                                         std::optional<float>{2.0f}, std::optional<float>{5.0f / 6}}) {
         for (float radius = 0.75f; radius <= 80; radius += radius < 24 ? 0.25f : 2.75f) {
+            // Only the window around the circle is looked at; its frame keeps
+            // the outside fill within it.
+            const Extent window{150, 70, 490, 410};
             clearScreen();
+            drawBox(window.left, window.top, window.right, window.bottom, 1);
             drawCircle(320, 240, radius, 1, FULL_CIRCLE, aspect);
-            const Extent ring = extentOf(1);
+            const Extent ring = extentOf(1, {window.left + 1, window.top + 1, window.right - 1, window.bottom - 1});
             floodFill(320, 240, 3, 1);
-            floodFill(0, 0, 2, 1);
+            floodFill(window.left + 1, window.top + 1, 2, 1);
             const bool hasInside = ring.right - ring.left >= 2 && ring.bottom - ring.top >= 2;
             if (hasInside) {
                 ASSERT_EQ(getPixel(320, 240), 3) << radius << " aspect " << aspect.value_or(1);
-                const Extent inside = extentOf(3);
+                const Extent inside = extentOf(3, window);
                 ASSERT_GT(inside.left, ring.left) << radius << " aspect " << aspect.value_or(1);
                 ASSERT_LT(inside.right, ring.right) << radius << " aspect " << aspect.value_or(1);
                 ASSERT_GT(inside.top, ring.top) << radius << " aspect " << aspect.value_or(1);
                 ASSERT_LT(inside.bottom, ring.bottom) << radius << " aspect " << aspect.value_or(1);
             }
-            ASSERT_EQ(countOf(0), 0) << radius << " aspect " << aspect.value_or(1);
+            ASSERT_EQ(countOf(0, window), 0) << radius << " aspect " << aspect.value_or(1);
         }
     }
 }
