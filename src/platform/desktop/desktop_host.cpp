@@ -1,6 +1,8 @@
 #include "platform/desktop/desktop_host.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 #include "platform/desktop/key_map.h"
@@ -33,6 +35,8 @@ nanoseconds spanOf(HostTime cycles) {
                        (cycles % TIMER_HZ * NS_PER_SECOND + TIMER_HZ - 1) / TIMER_HZ);
 }
 
+// Cycles since local midnight. The host clock then runs on from it steadily,
+// so a change of the system clock while the game runs does not reach it.
 HostTime localTimeOfDay(std::chrono::system_clock::time_point wall) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(wall);
     std::tm local{};
@@ -48,6 +52,7 @@ int timeoutMilliseconds(SteadyTime from, SteadyTime to) {
     return static_cast<int>(std::min<int64_t>((ns + 999'999) / 1'000'000, 1'000'000));
 }
 
+// For the trace: FNV-1a of the screen's pixels, which tells one picture from another.
 uint64_t pictureHash() {
     const Screen& s = screen();
     uint64_t hash = 14695981039346656037ull;
