@@ -225,6 +225,12 @@ void drawCircle(int16_t cx, int16_t cy, float radius, int16_t colour, std::optio
     const double ry = ratio <= 1 ? r * ratio : r;
     if (roundToInt(rx) == 0 && roundToInt(ry) == 0) {
         canvas.plot(cx, cy, ink);
+    } else if (!arc && canvas.holds(cx - roundToInt(rx), cy - roundToInt(ry)) &&
+               canvas.holds(cx + roundToInt(rx), cy + roundToInt(ry))) {
+        // Wholly on the screen, as the game's circles are: no pixel needs a check.
+        uint8_t* const centre = canvas.pixels + cy * canvas.width + cx;
+        const int width = canvas.width;
+        traceEllipse(rx, ry, [centre, width, ink](int dx, int dy) { centre[dy * width + dx] = ink; });
     } else if (!arc) {
         traceEllipse(rx, ry, [canvas, cx, cy, ink](int dx, int dy) { canvas.plot(cx + dx, cy + dy, ink); });
     } else {
