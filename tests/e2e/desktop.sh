@@ -211,10 +211,13 @@ wait_for_exit 3
 check "the window manager's close request during play ends the game with status 0 (got $STATUS)" \
   [ "$STATUS" = 0 ]
 
-# Run 2: closed during the title tune, the game ends at once.
+# Run 2: started on the whole screen and muted; closed during the title tune,
+# the game ends at once.
 TRACE=$WORK/trace-2
-start_game "$GAME" || fail "the game opens its window a second time"
+start_game "$GAME" --fullscreen --mute || fail "the game opens its window a second time"
 if wait_for_trace tones 1 20; then
+  geometry=$(xdotool getwindowgeometry "$GAME_WINDOW" | sed -n 's/.*Geometry: //p')
+  check "--fullscreen fills the 1024 x 768 desktop (got $geometry)" [ "$geometry" = 1024x768 ]
   wmctrl -c VOK-TIRN
   wait_for_exit 2
   check "closing the window during the title tune ends the game at once with status 0 (got $STATUS)" \
