@@ -54,6 +54,7 @@ struct Canvas {
             plotColumn(x1, std::min(y1, y2), std::max(y1, y2), colour);
             return;
         }
+        const bool inside = holds(x1, y1) && holds(x2, y2);
         const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
         if (steep) {
             std::swap(x1, y1);
@@ -66,8 +67,25 @@ struct Canvas {
         const int dx = x2 - x1;
         const int dy = std::abs(y2 - y1);
         const int yStep = y1 < y2 ? 1 : -1;
-        const Canvas canvas = *this;
         int error = dx / 2;
+        if (inside) {
+            // Both ends on the screen, so every pixel between: step through
+            // the framebuffer without a check per pixel.
+            const int majorStep = steep ? width : 1;
+            const int minorStep = steep ? yStep : yStep * width;
+            uint8_t* p = pixels + (steep ? x1 * width + y1 : y1 * width + x1);
+            for (int x = x1; x <= x2; ++x) {
+                *p = colour;
+                p += majorStep;
+                error -= dy;
+                if (error < 0) {
+                    p += minorStep;
+                    error += dx;
+                }
+            }
+            return;
+        }
+        const Canvas canvas = *this;
         for (int x = x1, y = y1; x <= x2; ++x) {
             if (steep) {
                 canvas.plot(y, x, colour);
