@@ -35,6 +35,8 @@ void eatBallUnder(PlayerState& player) {
     }
 }
 
+// Turns come first, even with a wall or the other player ahead; a side turn
+// that this cell does not allow stays pending while he walks on.
 void act(Heading facing) {
     const HeadingMoves& moves = movesToward(facing);
     PlayerState& player = game.players[game.currentPlayer];

@@ -2,13 +2,13 @@
 
 #include "actions/lives_row.h"
 #include "maze/game_state.h"
+#include "platform/colours.h"
 #include "platform/draw.h"
 #include "platform/sound.h"
 #include "view/perspective_tables.h"
 
 namespace {
 constexpr int16_t HALF_SCREEN_WIDTH = 320;
-constexpr int16_t BITE_COLOUR = 4;  // red
 }  // namespace
 
 // The red box stays over the victim's view until that view is drawn again.
@@ -16,7 +16,7 @@ void applyBite() {
     const int16_t victim = static_cast<int16_t>(1 - game.currentPlayer);
     const int16_t halfX = static_cast<int16_t>(victim * HALF_SCREEN_WIDTH);
     fillBox(static_cast<int16_t>(perspective.leftX[0] + halfX), perspective.topY[0],
-            static_cast<int16_t>(perspective.rightX[0] + halfX), perspective.bottomY[0], BITE_COLOUR);
+            static_cast<int16_t>(perspective.rightX[0] + halfX), perspective.bottomY[0], RED);
     PlayerState& bitten = game.players[victim];
     bitten.x = bitten.y = static_cast<int16_t>(victim * game.level);
     --bitten.lives;

@@ -1,6 +1,7 @@
 #include "actions/lives_row.h"
 
 #include "maze/game_state.h"
+#include "platform/colours.h"
 #include "platform/draw.h"
 
 namespace {
@@ -8,7 +9,6 @@ namespace {
 constexpr int16_t HALF_SCREEN_WIDTH = 320;
 constexpr int16_t FIGURE_SPACING = 32;
 constexpr int16_t ROW_Y = 450;
-constexpr int16_t BLACK = 0;
 
 struct LifeLook {
     int16_t face;
@@ -18,8 +18,10 @@ struct LifeLook {
     int16_t mouthColour;
 };
 
-constexpr LifeLook REMAINING_LIFE = {14, BLACK, 448, {4.0f, 5.4f}, 4};
-constexpr LifeLook LOST_LIFE = {15, 8, 461, {0.9f, 2.2f}, BLACK};
+// Mouth arcs in radians, counter-clockwise: the lower part of its circle for a
+// smile, the upper part for a frown.
+constexpr LifeLook REMAINING_LIFE = {YELLOW, BLACK, 448, {4.0f, 5.4f}, RED};
+constexpr LifeLook LOST_LIFE = {WHITE, DARK_GREY, 461, {0.9f, 2.2f}, BLACK};
 
 // A lost life's face fill stops only at its own outline, which lies on the old
 // one, so it covers a smiling face drawn there before.
