@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The desktop game end to end: the real vok-tirn in a virtual X display with a
 # window manager, keys typed on the X keyboard, screenshots of the real window
-# at the title, maze and play screens, and the window closed the way a desktop
-# closes it. Usage: desktop.sh BUILD_DIR. Exit 77 (skipped) when no X session
+# at the title, maze and play screens, the title tune as the sound card got it,
+# and the window closed the way a desktop closes it. Usage: desktop.sh BUILD_DIR. Exit 77 (skipped) when no X session
 # can be had. VOK_TIRN_E2E_KEEP=1 keeps the screenshots of a passing run.
 set -u
 
@@ -103,8 +103,17 @@ open_quit_dialog() {
   return 1
 }
 
+# The peak level and the seconds of sound in the first 8 s of a recording
+# made by SDL's disk audio driver (mono 32-bit floats at 48 kHz).
+sound_summary() {
+  head -c $((48000 * 4 * 8)) "$1" | od -A n -v -t f4 -w4 |
+    awk '{ v = $1 < 0 ? -$1 : $1; if (v > p) p = v; if (v > 0.001) n++ } END { printf "%.3f %.2f\n", p, n / 48000 }'
+}
+
 # Run 1: title, maze and play screens, then the window manager closes the window.
+# The sound card is SDL's disk driver, which plays in real time into a file.
 TRACE=$WORK/trace-1
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$WORK/sound-1.raw
 if ! start_game "$GAME"; then
   fail "the game opens a window titled VOK-TIRN ($(cat "$TRACE.stderr"))"
   exit 1
@@ -128,6 +137,11 @@ check "the key chart has light grey caps and text" at_least \
   "$(colour_count "$WORK/title.png" "${LIGHT_GREY[@]}" 640x160+0+288)" 200
 check "the credit line is dark grey on the bottom row" at_least \
   "$(colour_count "$WORK/title.png" "${DARK_GREY[@]}" 640x16+0+464)" 30
+
+# The title tune: 33 notes, 7/8 of each sounding, 3.3 s of sound in all.
+read -r peak sounding < <(sound_summary "$SDL_DISKAUDIOFILE")
+check "the title tune sounds at a moderate level (peak $peak of full scale, $sounding s of sound)" \
+  awk -v p="$peak" -v s="$sounding" 'BEGIN { exit !(p >= 0.1 && p <= 0.3 && s >= 3.0 && s <= 3.6) }'
 
 # Shift+h types "H"; Up is code 0 and scan code 72: both end a key wait.
 xdotool key shift+h
@@ -214,6 +228,7 @@ check "the window manager's close request during play ends the game with status 
 # Run 2: started on the whole screen and muted; closed during the title tune,
 # the game ends at once.
 TRACE=$WORK/trace-2
+export SDL_DISKAUDIOFILE=$WORK/sound-2.raw
 start_game "$GAME" --fullscreen --mute || fail "the game opens its window a second time"
 if wait_for_trace tones 1 20; then
   geometry=$(xdotool getwindowgeometry "$GAME_WINDOW" | sed -n 's/.*Geometry: //p')
@@ -228,6 +243,7 @@ fi
 
 # Run 3: closed while the quit dialog waits for its answer.
 TRACE=$WORK/trace-3
+export SDL_DISKAUDIOFILE=$WORK/sound-3.raw
 start_game "$GAME" || fail "the game opens its window a third time"
 wait_for_trace key-wait 1 20 && xdotool key space
 wait_for_trace key-wait 2 30 && xdotool key space

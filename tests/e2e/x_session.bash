@@ -54,7 +54,9 @@ start_game() {
   local game=$1
   shift
   : >"$TRACE"
-  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} VOK_TIRN_TRACE="$TRACE" "$game" "$@" 2>"$TRACE.stderr" &
+  # SDL's disk audio driver plays in real time into a file: no sound card needed.
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-disk} SDL_DISKAUDIOFILE=${SDL_DISKAUDIOFILE:-$TRACE.raw} \
+    VOK_TIRN_TRACE="$TRACE" "$game" "$@" 2>"$TRACE.stderr" &
   GAME_PID=$!
   for _ in $(seq 100); do
     GAME_WINDOW=$(xdotool search --name '^VOK-TIRN$' 2>/dev/null | head -n 1)
