@@ -68,7 +68,7 @@ inline int countBalls() {
 }
 
 // How often the tune's tones stand one after the other among the tones begun.
-inline int timesPlayed(std::span<const Tone> begun, const char* music) {
+inline int timesPlayed(std::span<const Tone> begun, std::string_view music) {
     MusicSettings settings;
     Tune tune;
     parseMusic(music, settings, tune);

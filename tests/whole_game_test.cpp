@@ -12,6 +12,7 @@
 
 #include "actions/actions.h"
 #include "actions/bite.h"
+#include "flow/banner_blocks.h"
 #include "flow/main_sequence.h"
 #include "flow/play_loop.h"
 #include "maze/game_state.h"
@@ -239,9 +240,13 @@ private:
 
     std::array<Pilot, 2> pilots;
     static constexpr HostTime startTime = 36000 * TIMER_HZ;
-    // Three times as long as the longer of these games takes.
-    static constexpr HostTime giveUpAt = startTime + 3600 * TIMER_HZ;
     HostTime present = startTime;
+
+public:
+    // Well past the time the longest of these games takes.
+    HostTime giveUpAt = startTime + 3600 * TIMER_HZ;
+
+private:
     int16_t levelSeen = 0;
     bool faultSeen = false;
     bool closingScreen = false;
@@ -292,6 +297,25 @@ TEST_F(WholeGame, TwoBallEatersClearTheFirstFiveLevels) {
     EXPECT_EQ(timesPlayed(host.tonesBegun, SPEED_UP_TUNE), 5);
     EXPECT_EQ(timesPlayed(host.tonesBegun, BALL_TUNE), ballsOfLevels(5) - 5);
     EXPECT_EQ(timesPlayed(host.tonesBegun, BITE_TUNE), 0);
+}
+
+TEST_F(WholeGame, ClearingTheLastLevelEndsOnTheTitleScreenWithItsTune) {
+    AutopilotHost host(eatBalls, eatBalls);
+    host.giveUpAt += 4 * 3600 * TIMER_HZ;  // 9998 balls at the game's starting pace
+    start(host);
+    gameMain(MAX_LEVEL);
+
+    ASSERT_EQ(host.levelEnds.size(), 1u);
+    EXPECT_EQ(host.levelEnds[0].ballsInMaze, 0);
+    EXPECT_EQ(host.levelEnds[0].scores[0] + host.levelEnds[0].scores[1], 100 * 100 - 2);
+    EXPECT_EQ(host.levelEnds[0].stepDelay, 0);  // ten speed-ups, the last ball's among them
+    EXPECT_EQ(game.level, MAX_LEVEL + 1);
+    EXPECT_EQ(game.quitState, QUIT_STATE_PLAYING);
+    EXPECT_EQ(timesPlayed(host.tonesBegun, SPEED_UP_TUNE), INITIAL_STEP_DELAY);
+    // The title tune opens the game and closes it, after the level's end.
+    EXPECT_EQ(timesPlayed(host.tonesBegun, TITLE_TUNE), 2);
+    EXPECT_EQ(timesPlayed(host.tonesBegun, GAME_OVER_TUNE), 0);
+    EXPECT_EQ(screen().mode, MODE_TEXT);
 }
 
 TEST_F(WholeGame, ABiterTakesAllNineLivesOfAWaryBallEaterAndTheGameIsOver) {
