@@ -8,7 +8,7 @@
 #include "maze/game_state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/screen.h"
-#include "view/perspective_tables.h"
+#include "view/depth_tables.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/screen.h"
 #include "view/corridor_view.h"
-#include "view/perspective_tables.h"
+#include "view/depth_tables.h"
 
 namespace {
 

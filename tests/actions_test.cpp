@@ -6,7 +6,7 @@
 #include "play_fixture.h"
 #include "test_support.h"
 #include "view/corridor_view.h"
-#include "view/perspective_tables.h"
+#include "view/depth_tables.h"
 
 namespace {
 

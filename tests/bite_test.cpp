@@ -4,7 +4,7 @@
 #include "actions/lives_row.h"
 #include "play_fixture.h"
 #include "test_support.h"
-#include "view/perspective_tables.h"
+#include "view/depth_tables.h"
 
 namespace {
 

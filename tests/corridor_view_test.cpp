@@ -17,7 +17,7 @@
 #include "platform/text.h"
 #include "test_support.h"
 #include "view/corridor_view.h"
-#include "view/perspective_tables.h"
+#include "view/depth_tables.h"
 
 namespace {
 

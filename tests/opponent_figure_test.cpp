@@ -7,7 +7,7 @@
 #include "platform/screen.h"
 #include "test_support.h"
 #include "view/opponent_figure.h"
-#include "view/perspective_tables.h"
+#include "view/depth_tables.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "flow/quit_dialog.h"
 #include "platform/music.h"
 #include "test_support.h"
-#include "view/perspective_tables.h"
+#include "view/depth_tables.h"
 
 namespace {
 

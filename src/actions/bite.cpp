@@ -5,7 +5,7 @@
 #include "platform/colours.h"
 #include "platform/draw.h"
 #include "platform/sound.h"
-#include "view/perspective_tables.h"
+#include "view/depth_tables.h"
 
 namespace {
 constexpr int16_t HALF_SCREEN_WIDTH = 320;

@@ -11,7 +11,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/text.h"
-#include "view/perspective_tables.h"
+#include "view/depth_tables.h"
 
 void gameMain(int16_t firstLevel) {
     setScreenMode(MODE_HIRES);

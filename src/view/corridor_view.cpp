@@ -6,7 +6,7 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "view/opponent_figure.h"
-#include "view/perspective_tables.h"
+#include "view/depth_tables.h"
 #include "view/view_heading.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "view/perspective_tables.h"
+#include "view/depth_tables.h"
 
 PerspectiveTables perspective{};
 

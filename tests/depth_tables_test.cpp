@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "view/perspective_tables.h"
+#include "view/depth_tables.h"
 
 namespace {
 
