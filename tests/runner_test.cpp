@@ -101,6 +101,19 @@ TEST(Runner, WritesEveryToneBegun) {
     EXPECT_EQ(*(opening + 4), "0.000 0.000 150.000");
 }
 
+TEST(Runner, IdleGivesUpWhenThePlayNeverWaitsForAKey) {
+    // Play has no key wait, and players who never turn never clear a level of
+    // 34 balls; a slow pace keeps the million ticks quick to run.
+    std::string slower = "key";
+    for (int i = 0; i < 1000; ++i) slower += " -";
+    std::filesystem::remove(scratchDir() / "never.json");
+    const RunnerResult result =
+        runRunner("--level 5", std::string(TO_PLAY) + "ticks 20\n" + slower + "\nidle\nstate never.json\n");
+    EXPECT_EQ(result.exitStatus, 3) << result.output;
+    EXPECT_NE(result.output.find("line 7: idle"), std::string::npos) << result.output;
+    EXPECT_FALSE(std::filesystem::exists(scratchDir() / "never.json"));
+}
+
 TEST(Runner, AfterTheProgramEndsOnlyStateAndScreenshotLinesRun) {
     // Quit at once in level 1: Escape, yes, then the game-over screen's key.
     const RunnerResult result = runRunner(
