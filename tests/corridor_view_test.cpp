@@ -33,15 +33,6 @@ Heading turned(Heading h, int quarters) { return static_cast<Heading>((h - 1 + q
 int stepX(Heading h) { return h == HEADING_EAST ? 1 : h == HEADING_WEST ? -1 : 0; }
 int stepY(Heading h) { return h == HEADING_SOUTH ? 1 : h == HEADING_NORTH ? -1 : 0; }
 
-int16_t at(int x, int y) { return getPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)); }
-
-int count(int x1, int y1, int x2, int y2, int16_t colour) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) n += at(x, y) == colour;
-    return n;
-}
-
 // The colours met going down a column, each run of equal pixels once.
 std::vector<int16_t> runsDown(int x, int y1, int y2) {
     std::vector<int16_t> runs;

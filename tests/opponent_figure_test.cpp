@@ -13,15 +13,6 @@ namespace {
 
 enum Look { FACE, FACING_LEFT, FACING_RIGHT, BACK };
 
-int16_t at(int x, int y) { return getPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)); }
-
-int count(int x1, int y1, int x2, int y2, int16_t colour) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) n += at(x, y) == colour;
-    return n;
-}
-
 class OpponentFigure : public HeadlessTest {
 protected:
     void SetUp() override {

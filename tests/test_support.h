@@ -48,6 +48,17 @@ protected:
 // the text colour are put back afterwards; the cursor is not.
 bool showsText(int16_t row, int16_t column, std::string_view text, int16_t colour);
 
+// The colour of a screen pixel, and how many pixels of the box (corners
+// included) have the colour.
+inline int16_t at(int x, int y) { return getPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)); }
+
+inline int count(int x1, int y1, int x2, int y2, int16_t colour) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += at(x, y) == colour;
+    return n;
+}
+
 // The runner's result: exit status, and where its files went.
 struct RunnerResult {
     int exitStatus;

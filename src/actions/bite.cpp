@@ -7,14 +7,10 @@
 #include "platform/sound.h"
 #include "view/depth_tables.h"
 
-namespace {
-constexpr int16_t HALF_SCREEN_WIDTH = 320;
-}  // namespace
-
 // The red box stays over the victim's view until that view is drawn again.
 void applyBite() {
     const int16_t victim = static_cast<int16_t>(1 - game.currentPlayer);
-    const int16_t halfX = static_cast<int16_t>(victim * HALF_SCREEN_WIDTH);
+    const int16_t halfX = halfScreenLeft(victim);
     fillBox(static_cast<int16_t>(perspective.leftX[0] + halfX), perspective.topY[0],
             static_cast<int16_t>(perspective.rightX[0] + halfX), perspective.bottomY[0], RED);
     PlayerState& bitten = game.players[victim];

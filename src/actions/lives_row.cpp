@@ -3,10 +3,10 @@
 #include "maze/game_state.h"
 #include "platform/colours.h"
 #include "platform/draw.h"
+#include "view/depth_tables.h"
 
 namespace {
 
-constexpr int16_t HALF_SCREEN_WIDTH = 320;
 constexpr int16_t FIGURE_SPACING = 32;
 constexpr int16_t ROW_Y = 450;
 
@@ -41,7 +41,7 @@ void drawLifeFigure(int16_t cx, const LifeLook& look) {
 void drawLivesRow() {
     for (int16_t i = 1; i <= INITIAL_LIVES; ++i) {
         for (int16_t p = LEFT_PLAYER; p <= RIGHT_PLAYER; ++p) {
-            const int16_t cx = static_cast<int16_t>(HALF_SCREEN_WIDTH * p + FIGURE_SPACING * i);
+            const int16_t cx = static_cast<int16_t>(halfScreenLeft(p) + FIGURE_SPACING * i);
             drawLifeFigure(cx, i <= game.players[p].lives ? REMAINING_LIFE : LOST_LIFE);
         }
     }

@@ -14,7 +14,6 @@ namespace {
 // From this depth on the sides are marked by posts and single points only.
 constexpr int16_t FAR_DEPTH = 20;
 
-constexpr int16_t HALF_WIDTH = 320;
 constexpr int16_t VIEW_CENTRE_X = 160;
 
 constexpr int16_t MAP_CENTRE_X = 160;
@@ -244,7 +243,7 @@ void drawBallsAndOtherPlayer(const Sight& sight, int16_t wallDepth, const Player
 void drawView(Heading h) {
     const int16_t p = game.currentPlayer;
     const PlayerState& viewer = game.players[p];
-    const Sight sight{static_cast<int16_t>(HALF_WIDTH * p), viewer.x, viewer.y, viewHeading(h)};
+    const Sight sight{halfScreenLeft(p), viewer.x, viewer.y, viewHeading(h)};
     const Side right{perspective.rightX, sight.heading.right};
     const Side left{perspective.leftX, sight.heading.left};
 

@@ -15,7 +15,6 @@ constexpr int16_t FIGURE_BACK_DEPTH = 40;
 constexpr float MOUTH_ASPECT = 0.5f;
 constexpr float BACK_DOT_DIVISOR = 4.0f;
 
-constexpr int16_t HALF_WIDTH = 320;
 constexpr int16_t FIGURE_CENTRE_X = 160;
 constexpr int16_t FIGURE_CENTRE_Y = 240;
 
@@ -47,7 +46,7 @@ void drawBlackDot(int16_t x, int16_t y, float radius) {
 
 void drawOpponentFigure(int16_t depth) {
     const int16_t p = game.currentPlayer;
-    const auto cx = static_cast<int16_t>(HALF_WIDTH * p + FIGURE_CENTRE_X);
+    const auto cx = static_cast<int16_t>(halfScreenLeft(p) + FIGURE_CENTRE_X);
     const int16_t cy = FIGURE_CENTRE_Y;
     const int16_t r = perspective.figureRadius[depth];
     const int16_t e = perspective.ballRadius[depth];
