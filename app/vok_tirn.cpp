@@ -1,65 +1,48 @@
 // vok-tirn: the game in a window, for two players at one keyboard.
 #include <SDL.h>
 
-#include <charconv>
 #include <cstdio>
-#include <cstring>
+#include <span>
 #include <string>
 
 #include "flow/main_sequence.h"
+#include "options/desktop_options.h"
 #include "platform/desktop/desktop_host.h"
 
 namespace {
 
-constexpr const char* USAGE =
-    "usage: vok-tirn [--fullscreen] [--scale N] [--mute]\n"
-    "  --fullscreen  start on the whole screen (F11 or Alt+Enter switch at any time)\n"
-    "  --scale N     open the window at N times 640 x 480 (default: the largest that fits)\n"
-    "  --mute        play without sound\n"
-    "  --help        show this and exit\n"
-    "  --version     show the version and exit\n"
-    "Keys: left player d a s w (turn right, turn left, turn back, bite); right player\n"
-    "the arrows Right Left Down Up; + faster, - slower; Escape asks whether to quit.\n";
-
-constexpr int MAX_SCALE = 16;
-
 int usageError(const std::string& what) {
-    std::fprintf(stderr, "vok-tirn: %s\n%s", what.c_str(), USAGE);
+    std::fprintf(stderr, "vok-tirn: %s\n%s", what.c_str(), helpText(desktopProgram()).c_str());
     return 2;
-}
-
-bool parseScale(const char* text, int& scale) {
-    const char* end = text + std::strlen(text);
-    const auto [stop, ec] = std::from_chars(text, end, scale);
-    return *text && ec == std::errc{} && stop == end && scale >= 1 && scale <= MAX_SCALE;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string error;
+    const auto commandLine = parseCommandLine(desktopProgram(), std::span(argv + 1, argv + argc), error);
+    if (!commandLine) return usageError(error);
+    if (!commandLine->operands.empty()) return usageError("unexpected argument " + commandLine->operands[0]);
     DesktopOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help") {
-            std::fputs(USAGE, stdout);
+    for (const auto& [option, value] : commandLine->given) {
+        if (option == &HELP_OPTION) {
+            std::fputs(helpText(desktopProgram()).c_str(), stdout);
             return 0;
-        } else if (arg == "--version") {
+        } else if (option == &VERSION_OPTION) {
             std::printf("vok-tirn %s\n", VOK_TIRN_VERSION);
             return 0;
-        } else if (arg == "--fullscreen") {
+        } else if (option == &FULLSCREEN_OPTION) {
             options.window.fullscreen = true;
-        } else if (arg == "--mute") {
+        } else if (option == &MUTE_OPTION) {
             options.mute = true;
-        } else if (arg == "--scale") {
-            if (i + 1 == argc || !parseScale(argv[++i], options.window.scale))
-                return usageError("--scale needs a whole number from 1 to " + std::to_string(MAX_SCALE));
-        } else {
-            return usageError("unknown option " + arg);
+        } else if (option == &SCALE_OPTION) {
+            const auto scale = wholeNumberIn(value, 1, MAX_SCALE);
+            if (!scale) return usageError("--scale needs a whole number from 1 to " + std::to_string(MAX_SCALE));
+            options.window.scale = static_cast<int>(*scale);
         }
     }
 
     DesktopHost host;
-    std::string error;
     if (!host.open(options, error)) {
         std::fprintf(stderr, "vok-tirn: %s\n", error.c_str());
         host.close();

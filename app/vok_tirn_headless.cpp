@@ -2,69 +2,59 @@
 // a script, writing screenshots and state where the script says.
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 
 #include "flow/main_sequence.h"
+#include "options/runner_options.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
 
 namespace {
 
-constexpr const char* USAGE =
-    "usage: vok-tirn-headless [--time-of-day SECONDS] [--level N] [--tones FILE] SCRIPT\n"
-    "  --time-of-day SECONDS  the virtual clock starts this many seconds past midnight\n"
-    "                         (0 up to 86400, default 36000); the mazes follow from it\n"
-    "  --level N              start the level sequence at level N (1 to 99, default 1)\n"
-    "  --tones FILE           write every tone begun: frequency_hz sounding_ms silent_ms\n"
-    "SCRIPT lines: key K ... | ticks N | idle | screenshot FILE | state FILE | # comment\n";
-
 int usageError(const std::string& what) {
-    std::fprintf(stderr, "vok-tirn-headless: %s\n%s", what.c_str(), USAGE);
+    std::fprintf(stderr, "vok-tirn-headless: %s\n%s", what.c_str(), helpText(runnerProgram()).c_str());
     return 2;
 }
 
-template <typename T>
-bool parseWhole(const char* text, T& value) {
-    const char* end = text + std::strlen(text);
-    const auto [stop, ec] = std::from_chars(text, end, value);
-    return *text && ec == std::errc{} && stop == end;
+double secondsIn(const std::string& text) {
+    double value = -1.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    return !text.empty() && ec == std::errc{} && stop == end ? value : -1.0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string error;
+    const auto commandLine = parseCommandLine(runnerProgram(), std::span(argv + 1, argv + argc), error);
+    if (!commandLine) return usageError(error);
     double timeOfDay = 36000.0;
     int level = 1;
     const char* tonesPath = nullptr;
-    const char* scriptPath = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool takesValue = arg == "--time-of-day" || arg == "--level" || arg == "--tones";
-        if (takesValue && i + 1 == argc) return usageError(arg + " needs a value");
-        if (arg == "--help") {
-            std::fputs(USAGE, stdout);
+    for (const auto& [option, value] : commandLine->given) {
+        if (option == &HELP_OPTION) {
+            std::fputs(helpText(runnerProgram()).c_str(), stdout);
             return 0;
-        } else if (arg == "--time-of-day") {
-            if (!parseWhole(argv[++i], timeOfDay) || !(timeOfDay >= 0.0 && timeOfDay < 86400.0))
+        } else if (option == &TIME_OF_DAY_OPTION) {
+            timeOfDay = secondsIn(value);
+            if (!(timeOfDay >= 0.0 && timeOfDay < 86400.0))
                 return usageError("--time-of-day needs seconds from 0 up to 86400");
-        } else if (arg == "--level") {
-            if (!parseWhole(argv[++i], level) || level < 1 || level > 99)
-                return usageError("--level needs a level from 1 to 99");
-        } else if (arg == "--tones") {
-            tonesPath = argv[++i];
-        } else if (arg.starts_with("--")) {
-            return usageError("unknown option " + arg);
-        } else if (scriptPath) {
-            return usageError("only one script can run");
-        } else {
-            scriptPath = argv[i];
+        } else if (option == &LEVEL_OPTION) {
+            const auto first = wholeNumberIn(value, 1, 99);
+            if (!first) return usageError("--level needs a level from 1 to 99");
+            level = static_cast<int>(*first);
+        } else if (option == &TONES_OPTION) {
+            tonesPath = value.c_str();
         }
     }
-    if (!scriptPath) return usageError("no script given");
+    if (commandLine->operands.empty()) return usageError("no script given");
+    if (commandLine->operands.size() > 1) return usageError("only one script can run");
+    const char* scriptPath = commandLine->operands[0].c_str();
 
     std::ifstream scriptFile(scriptPath, std::ios::binary);
     if (!scriptFile) {
@@ -73,7 +63,6 @@ int main(int argc, char** argv) {
     }
     std::stringstream text;
     text << scriptFile.rdbuf();
-    std::string error;
     std::optional<Script> script = parseScript(text.str(), error);
     if (!script) {
         std::fprintf(stderr, "%s: %s\n", scriptPath, error.c_str());

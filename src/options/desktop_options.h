@@ -1,0 +1,13 @@
+// The options of vok-tirn, the desktop game.
+#pragma once
+
+#include "options/option_table.h"
+
+extern const OptionSpec FULLSCREEN_OPTION;
+extern const OptionSpec SCALE_OPTION;
+extern const OptionSpec MUTE_OPTION;
+
+// The largest --scale: 16 × 640 × 480.
+constexpr long MAX_SCALE = 16;
+
+const ProgramSpec& desktopProgram();

@@ -1,0 +1,52 @@
+// A program's command-line options as data: the one source of its --help
+// text, the OPTIONS section of its manual page and the README's option table.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct OptionSpec {
+    std::string_view name;     // "--scale"
+    std::string_view value;    // what it takes, as "N"; empty for a switch
+    std::string_view summary;  // one sentence, for --help, the manual and the README
+};
+
+struct ProgramSpec {
+    std::string_view name;      // "vok-tirn"
+    std::string_view operands;  // after the options in the synopsis, as "SCRIPT"; may be empty
+    std::span<const OptionSpec* const> options;
+    std::string_view helpFooter;  // printed after the options by --help
+};
+
+// --help and --version, which every program takes.
+inline constexpr OptionSpec HELP_OPTION{"--help", "", "show this help and exit"};
+inline constexpr OptionSpec VERSION_OPTION{"--version", "", "show the version and exit"};
+
+// The usage text: a synopsis, the options each with its summary wrapped to 80
+// columns, then the footer.
+std::string helpText(const ProgramSpec& program);
+
+// The manual's option entries (.TP paragraphs) and the README's table rows.
+std::string roffOptions(const ProgramSpec& program);
+std::string markdownOptions(const ProgramSpec& program);
+
+// A command line split into the options given, in order, with their values,
+// and the other words. "--name VALUE" and "--name=VALUE" are the same; "--"
+// ends the options.
+struct CommandLine {
+    std::vector<std::pair<const OptionSpec*, std::string>> given;
+    std::vector<std::string> operands;
+};
+
+// The parsed command line, or nothing with what is wrong in error ("unknown
+// option -x", "--scale needs a value").
+std::optional<CommandLine> parseCommandLine(const ProgramSpec& program, std::span<char* const> arguments,
+                                            std::string& error);
+
+// A whole number in [low, high] written in decimal with nothing around it.
+std::optional<long> wholeNumberIn(std::string_view text, long low, long high);
