@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "maze/game_state.h"
+#include "maze/heading.h"
 #include "platform/colours.h"
 #include "platform/screen.h"
 #include "platform/text.h"
@@ -22,16 +23,11 @@
 namespace {
 
 // Directions seen by the viewer, as quarter turns clockwise from his heading.
-constexpr int AHEAD = 0;
-constexpr int RIGHT = 1;
-constexpr int BACK = 2;
-constexpr int LEFT = 3;
+constexpr int16_t AHEAD = 0;
+constexpr int16_t RIGHT = 1;
+constexpr int16_t BACK = 2;
+constexpr int16_t LEFT = 3;
 
-constexpr void (*VIEW_OF_HEADING[])() = {drawViewEast, drawViewSouth, drawViewWest, drawViewNorth};
-
-Heading turned(Heading h, int quarters) { return static_cast<Heading>((h - 1 + quarters) % 4 + 1); }
-int stepX(Heading h) { return h == HEADING_EAST ? 1 : h == HEADING_WEST ? -1 : 0; }
-int stepY(Heading h) { return h == HEADING_SOUTH ? 1 : h == HEADING_NORTH ? -1 : 0; }
 
 // The colours met going down a column, each run of equal pixels once.
 std::vector<int16_t> runsDown(int x, int y1, int y2) {
@@ -76,17 +72,18 @@ protected:
     // The cell `ahead` cells straight ahead of the viewer and `right` cells to his right.
     std::pair<int, int> cellSeen(int ahead, int right) {
         const Heading h = viewer().heading;
-        const Heading r = turned(h, RIGHT);
-        return {viewer().x + ahead * stepX(h) + right * stepX(r), viewer().y + ahead * stepY(h) + right * stepY(r)};
+        const GridStep forward = stepToward(h);
+        const GridStep aside = stepToward(rightOf(h));
+        return {viewer().x + ahead * forward.x + right * aside.x, viewer().y + ahead * forward.y + right * aside.y};
     }
 
     // Opens the passage from that cell toward the viewer's heading turned by
     // `towards`, on both of its sides.
-    void open(int ahead, int right, int towards) {
+    void open(int ahead, int right, int16_t towards) {
         const auto [x, y] = cellSeen(ahead, right);
-        const Heading h = turned(viewer().heading, towards);
+        const Heading h = turnedClockwise(viewer().heading, towards);
         game.maze[x][y] |= openBitToward(h);
-        game.maze[x + stepX(h)][y + stepY(h)] |= openBitToward(turned(h, BACK));
+        game.maze[x + stepToward(h).x][y + stepToward(h).y] |= openBitToward(backOf(h));
     }
 
     // A straight corridor from the viewer's cell, closed at depth wallDepth.
@@ -99,14 +96,14 @@ protected:
         game.maze[x][y] |= CELL_BALL;
     }
 
-    void putOther(int ahead, int right, int facing) {
+    void putOther(int ahead, int right, int16_t facing) {
         const auto [x, y] = cellSeen(ahead, right);
         other().x = static_cast<int16_t>(x);
         other().y = static_cast<int16_t>(y);
-        other().heading = turned(viewer().heading, facing);
+        other().heading = turnedClockwise(viewer().heading, facing);
     }
 
-    void drawView() { VIEW_OF_HEADING[viewer().heading - 1](); }
+    void drawView() { drawViewToward(viewer().heading); }
 
     const PerspectiveTables& p = perspective;
 };
@@ -202,7 +199,7 @@ TEST_F(CorridorView, FarSideOpeningsAreMarkedByAPostAtTheirFarPlaneOnly) {
 TEST_F(CorridorView, SideOpeningWhosePassageGoesOnOrIsClosedAhead) {
     struct Case {
         const char* name;
-        int side;
+        int16_t side;
         bool goesOn;
     } cases[] = {
         {"right, goes on", RIGHT, true},

@@ -55,10 +55,7 @@ inline void placePlayer(int16_t p, int16_t x, int16_t y, Heading heading, Player
 }
 
 // The action procedure of the current player's heading, as the play loop picks it.
-inline void actAsHeaded() {
-    constexpr void (*byHeading[])() = {actEast, actSouth, actWest, actNorth};
-    byHeading[game.players[game.currentPlayer].heading - 1]();
-}
+inline void actAsHeaded() { actToward(game.players[game.currentPlayer].heading); }
 
 inline int countBalls() {
     int balls = 0;

@@ -16,6 +16,7 @@
 #include "flow/main_sequence.h"
 #include "flow/play_loop.h"
 #include "maze/game_state.h"
+#include "maze/heading.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
@@ -24,13 +25,15 @@
 
 namespace {
 
-constexpr int16_t STEP_X[] = {1, 0, -1, 0};
-constexpr int16_t STEP_Y[] = {0, 1, 0, -1};
-
 struct Cell {
     int16_t x, y;
     bool operator==(const Cell&) const = default;
 };
+
+Cell stepFrom(Cell c, Heading h) {
+    const GridStep step = stepToward(h);
+    return {static_cast<int16_t>(c.x + step.x), static_cast<int16_t>(c.y + step.y)};
+}
 
 Cell cellOf(const PlayerState& player) { return {player.x, player.y}; }
 
@@ -51,7 +54,7 @@ std::optional<Heading> firstStepToward(Cell from, const std::function<bool(Cell)
         queue.pop_front();
         for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h) {
             if ((game.maze[c.x][c.y] & openBitToward(h)) == 0) continue;
-            const Cell next{static_cast<int16_t>(c.x + STEP_X[h - 1]), static_cast<int16_t>(c.y + STEP_Y[h - 1])};
+            const Cell next = stepFrom(c, h);
             if (seen[index(next)] || std::find(blocked.begin(), blocked.end(), next) != blocked.end()) continue;
             seen[index(next)] = true;
             firstStep[index(next)] = c == from ? h : firstStep[index(c)];
@@ -65,8 +68,8 @@ std::optional<Heading> firstStepToward(Cell from, const std::function<bool(Cell)
 // The command that makes a player facing `facing` face `wanted`.
 PlayerCommand commandToFace(Heading facing, Heading wanted) {
     if (wanted == facing) return CMD_NONE;
-    if (wanted == facing % 4 + 1) return CMD_TURN_RIGHT;
-    if (wanted == (facing + 2) % 4 + 1) return CMD_TURN_LEFT;
+    if (wanted == rightOf(facing)) return CMD_TURN_RIGHT;
+    if (wanted == leftOf(facing)) return CMD_TURN_LEFT;
     return CMD_TURN_BACK;
 }
 
@@ -74,10 +77,7 @@ using Pilot = std::function<PlayerCommand(int16_t p)>;
 
 bool hasBall(Cell c) { return (game.maze[c.x][c.y] & CELL_BALL) != 0; }
 
-Cell cellAhead(const PlayerState& player) {
-    return {static_cast<int16_t>(player.x + STEP_X[player.heading - 1]),
-            static_cast<int16_t>(player.y + STEP_Y[player.heading - 1])};
-}
+Cell cellAhead(const PlayerState& player) { return stepFrom(cellOf(player), player.heading); }
 
 // To the nearest ball, around the other player (and, if he is `wary`, the cell
 // the other player faces). When no way is left, the left player waits behind
@@ -90,10 +90,8 @@ PlayerCommand walkToBalls(int16_t p, bool wary) {
     std::optional<Heading> way = firstStepToward(cellOf(me), hasBall, avoid);
     if (!way && p == LEFT_PLAYER) way = firstStepToward(cellOf(me), hasBall, {});
     if (!way) {
-        for (const Heading h : {me.heading, static_cast<Heading>(me.heading % 4 + 1),
-                                static_cast<Heading>((me.heading + 2) % 4 + 1),
-                                static_cast<Heading>((me.heading + 1) % 4 + 1)}) {
-            const Cell next{static_cast<int16_t>(me.x + STEP_X[h - 1]), static_cast<int16_t>(me.y + STEP_Y[h - 1])};
+        for (const Heading h : {me.heading, rightOf(me.heading), leftOf(me.heading), backOf(me.heading)}) {
+            const Cell next = stepFrom(cellOf(me), h);
             if ((game.maze[me.x][me.y] & openBitToward(h)) != 0 &&
                 std::find(avoid.begin(), avoid.end(), next) == avoid.end()) {
                 way = h;

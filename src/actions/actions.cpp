@@ -3,19 +3,20 @@
 #include <optional>
 
 #include "actions/bite.h"
-#include "actions/heading_moves.h"
 #include "maze/game_state.h"
+#include "maze/heading.h"
 #include "platform/sound.h"
+#include "view/corridor_view.h"
 
 namespace {
 
 // The heading a pending turn leads to, if this cell allows it now: a turn to
 // either side needs the passage on that side, a turn back is always possible.
-std::optional<Heading> turnAllowed(PlayerCommand command, int16_t cell, const HeadingMoves& moves) {
-    if (command == CMD_TURN_BACK) return moves.back;
+std::optional<Heading> turnAllowed(PlayerCommand command, int16_t cell, Heading facing) {
+    if (command == CMD_TURN_BACK) return backOf(facing);
     Heading side = 0;
-    if (command == CMD_TURN_RIGHT) side = moves.right;
-    if (command == CMD_TURN_LEFT) side = moves.left;
+    if (command == CMD_TURN_RIGHT) side = rightOf(facing);
+    if (command == CMD_TURN_LEFT) side = leftOf(facing);
     if (side != 0 && (cell & openBitToward(side)) != 0) return side;
     return std::nullopt;
 }
@@ -35,19 +36,21 @@ void eatBallUnder(PlayerState& player) {
     }
 }
 
+}  // namespace
+
 // Turns come first, even with a wall or the other player ahead; a side turn
 // that this cell does not allow stays pending while he walks on.
-void act(Heading facing) {
-    const HeadingMoves& moves = movesToward(facing);
+void actToward(Heading facing) {
     PlayerState& player = game.players[game.currentPlayer];
     const PlayerState& other = game.players[1 - game.currentPlayer];
     const int16_t cell = game.maze[player.x][player.y];
-    if (const std::optional<Heading> turnTo = turnAllowed(player.command, cell, moves)) {
+    if (const std::optional<Heading> turnTo = turnAllowed(player.command, cell, facing)) {
         player.command = CMD_NONE;
         player.heading = *turnTo;
     } else if ((cell & openBitToward(facing)) != 0) {
-        const int16_t aheadX = static_cast<int16_t>(player.x + moves.aheadX);
-        const int16_t aheadY = static_cast<int16_t>(player.y + moves.aheadY);
+        const GridStep ahead = stepToward(facing);
+        const auto aheadX = static_cast<int16_t>(player.x + ahead.x);
+        const auto aheadY = static_cast<int16_t>(player.y + ahead.y);
         if (other.x == aheadX && other.y == aheadY) {
             // He never walks into the other player: he bites or waits.
             if (player.command == CMD_BITE) {
@@ -60,12 +63,10 @@ void act(Heading facing) {
             eatBallUnder(player);
         }
     }
-    movesToward(player.heading).drawView();
+    drawViewToward(player.heading);
 }
 
-}  // namespace
-
-void actEast() { act(HEADING_EAST); }
-void actSouth() { act(HEADING_SOUTH); }
-void actWest() { act(HEADING_WEST); }
-void actNorth() { act(HEADING_NORTH); }
+void actEast() { actToward(HEADING_EAST); }
+void actSouth() { actToward(HEADING_SOUTH); }
+void actWest() { actToward(HEADING_WEST); }
+void actNorth() { actToward(HEADING_NORTH); }

@@ -4,9 +4,14 @@
 
 #include <cstdint>
 
+#include "maze/heading.h"
+
 constexpr int16_t BALLS_PER_SPEED_UP = 1000;
 constexpr const char* BALL_TUNE = "t250l64n10";
 constexpr const char* SPEED_UP_TUNE = "t250l64n50";
+
+// Acts for player currentPlayer, who faces heading h.
+void actToward(Heading h);
 
 // Each acts for player currentPlayer, who faces the procedure's heading.
 void actEast();

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "actions/actions.h"
-#include "actions/heading_moves.h"
 #include "flow/quit_dialog.h"
 #include "maze/game_state.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "view/corridor_view.h"
 
 namespace {
 
@@ -32,8 +32,6 @@ constexpr CommandKey COMMAND_KEYS[] = {
     {'s', LEFT_PLAYER, CMD_TURN_BACK},  {'P', RIGHT_PLAYER, CMD_TURN_BACK},
     {'w', LEFT_PLAYER, CMD_BITE},       {'H', RIGHT_PLAYER, CMD_BITE},
 };
-
-constexpr void (*ACTION_TOWARD[])() = {actEast, actSouth, actWest, actNorth};
 
 // The pace is counted in changes of the clock reading, not in time worked out
 // from the tick rate: each step ends at the first reading that differs from
@@ -86,15 +84,15 @@ void playLevel() {
     while (game.ballsLeft > 0 && game.quitState == QUIT_STATE_PLAYING) {
         paceWait();
         handleQueuedKeys();
-        ACTION_TOWARD[currentHeading() - 1]();
+        actToward(currentHeading());
         switchPlayer();
     }
 }
 
 void redrawBothViews() {
-    movesToward(currentHeading()).drawView();
+    drawViewToward(currentHeading());
     switchPlayer();
-    movesToward(currentHeading()).drawView();
+    drawViewToward(currentHeading());
     switchPlayer();
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "maze/heading.h"
+
 constexpr int16_t MAZE_SIZE = 100;  // cells per axis of the grid's storage
 constexpr int16_t MAX_LEVEL = 99;
 constexpr int16_t INITIAL_LIVES = 9;
@@ -19,13 +21,6 @@ constexpr int16_t CELL_BALL = 16;
 // Whole cell words while a maze is being generated.
 constexpr int16_t CELL_UNVISITED = 0;
 constexpr int16_t CELL_VISITED = 1;
-
-// Headings in clockwise order; the open bit toward heading h is 2^(h - 1).
-using Heading = int16_t;
-constexpr Heading HEADING_EAST = 1;
-constexpr Heading HEADING_SOUTH = 2;
-constexpr Heading HEADING_WEST = 3;
-constexpr Heading HEADING_NORTH = 4;
 
 // A player's last command key that has not been carried out yet.
 using PlayerCommand = int16_t;

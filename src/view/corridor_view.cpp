@@ -1,13 +1,13 @@
 #include "view/corridor_view.h"
 
 #include "maze/game_state.h"
+#include "maze/heading.h"
 #include "platform/colours.h"
 #include "platform/draw.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "view/opponent_figure.h"
 #include "view/depth_tables.h"
-#include "view/view_heading.h"
 
 namespace {
 
@@ -22,29 +22,36 @@ constexpr int16_t MAP_RADIUS = 20;
 constexpr int16_t MAP_HALF_SIZE = 30;
 constexpr int16_t MAP_REACH = 10;  // cells each way that the map looks at
 constexpr int16_t MAP_CELL_PIXELS = 2;
+constexpr int16_t NEEDLE_LENGTH = 30;  // from the centre of the ball map
 
-// One view's line of sight: the viewer's half of the screen, his cell and
-// the way he looks.
+// One view's line of sight: the viewer's half of the screen, his cell, the
+// step from the cell at depth k to the cell at depth k + 1 and the open bit
+// toward the next cell deeper.
 struct Sight {
     int16_t xo;
     int16_t x;
     int16_t y;
-    const ViewHeading& heading;
+    GridStep step;
+    int16_t wayAhead;
 };
 
-// One side of the corridor: where its edge lies at each plane, and what
-// makes it open.
+// One side of the corridor, right or left as the viewer sees it: where its
+// edge lies at each plane, a corridor cell's bit toward it and the step from
+// a corridor cell to the cell beside it.
 struct Side {
     const DepthTable& edgeX;
-    const ViewSide& facts;
+    int16_t openBit;
+    GridStep beside;
 };
 
+Side sideToward(const DepthTable& edgeX, Heading h) { return {edgeX, openBitToward(h), stepToward(h)}; }
+
 int16_t cellX(const Sight& sight, int16_t depth) {
-    return static_cast<int16_t>(sight.x + depth * sight.heading.stepX);
+    return static_cast<int16_t>(sight.x + depth * sight.step.x);
 }
 
 int16_t cellY(const Sight& sight, int16_t depth) {
-    return static_cast<int16_t>(sight.y + depth * sight.heading.stepY);
+    return static_cast<int16_t>(sight.y + depth * sight.step.y);
 }
 
 int16_t cellAt(const Sight& sight, int16_t depth) {
@@ -52,14 +59,14 @@ int16_t cellAt(const Sight& sight, int16_t depth) {
 }
 
 bool sideOpen(const Sight& sight, const Side& side, int16_t depth) {
-    return (cellAt(sight, depth) & side.facts.openBit) != 0;
+    return (cellAt(sight, depth) & side.openBit) != 0;
 }
 
 // Only asked where the side is open, so the cell beside lies in the maze.
 bool sidePassageGoesOn(const Sight& sight, const Side& side, int16_t depth) {
-    const int16_t besideX = static_cast<int16_t>(cellX(sight, depth) + side.facts.besideX);
-    const int16_t besideY = static_cast<int16_t>(cellY(sight, depth) + side.facts.besideY);
-    return (game.maze[besideX][besideY] & sight.heading.wayAhead) != 0;
+    const int16_t besideX = static_cast<int16_t>(cellX(sight, depth) + side.beside.x);
+    const int16_t besideY = static_cast<int16_t>(cellY(sight, depth) + side.beside.y);
+    return (game.maze[besideX][besideY] & sight.wayAhead) != 0;
 }
 
 int16_t edgeAt(const Sight& sight, const Side& side, int16_t plane) {
@@ -158,8 +165,8 @@ void drawBallMap(const Sight& sight) {
             static_cast<int16_t>(cx + MAP_HALF_SIZE), MAP_CENTRE_Y + MAP_HALF_SIZE, BLACK);
     drawCircle(cx, MAP_CENTRE_Y, MAP_RADIUS, LIGHT_GREEN);
     floodFill(cx, MAP_CENTRE_Y, LIGHT_GREEN, LIGHT_GREEN);
-    drawLine(cx, MAP_CENTRE_Y, static_cast<int16_t>(cx + sight.heading.needleX),
-             static_cast<int16_t>(MAP_CENTRE_Y + sight.heading.needleY), WHITE);
+    drawLine(cx, MAP_CENTRE_Y, static_cast<int16_t>(cx + NEEDLE_LENGTH * sight.step.x),
+             static_cast<int16_t>(MAP_CENTRE_Y + NEEDLE_LENGTH * sight.step.y), WHITE);
     for (int16_t i = -MAP_REACH; i <= MAP_REACH; ++i) {
         const auto x = static_cast<int16_t>(sight.x + i);
         if (x < 0 || x > game.level) continue;
@@ -184,7 +191,7 @@ void clearView(const Sight& sight) {
 // maze, so the walk ends at a wall within it.
 int16_t walkCorridor(const Sight& sight, const Side& right, const Side& left) {
     int16_t d = 0;
-    while ((cellAt(sight, d) & sight.heading.wayAhead) != 0) {
+    while ((cellAt(sight, d) & sight.wayAhead) != 0) {
         if (d < FAR_DEPTH) {
             drawNearSide(sight, right, d);
             drawNearSide(sight, left, d);
@@ -240,12 +247,14 @@ void drawBallsAndOtherPlayer(const Sight& sight, int16_t wallDepth, const Player
     }
 }
 
-void drawView(Heading h) {
+}  // namespace
+
+void drawViewToward(Heading h) {
     const int16_t p = game.currentPlayer;
     const PlayerState& viewer = game.players[p];
-    const Sight sight{halfScreenLeft(p), viewer.x, viewer.y, viewHeading(h)};
-    const Side right{perspective.rightX, sight.heading.right};
-    const Side left{perspective.leftX, sight.heading.left};
+    const Sight sight{halfScreenLeft(p), viewer.x, viewer.y, stepToward(h), openBitToward(h)};
+    const Side right = sideToward(perspective.rightX, rightOf(h));
+    const Side left = sideToward(perspective.leftX, leftOf(h));
 
     printCoordinatesLine(p, viewer);
     printStatusLine();
@@ -257,9 +266,7 @@ void drawView(Heading h) {
     drawBallsAndOtherPlayer(sight, wallDepth, game.players[1 - p]);
 }
 
-}  // namespace
-
-void drawViewEast() { drawView(HEADING_EAST); }
-void drawViewSouth() { drawView(HEADING_SOUTH); }
-void drawViewWest() { drawView(HEADING_WEST); }
-void drawViewNorth() { drawView(HEADING_NORTH); }
+void drawViewEast() { drawViewToward(HEADING_EAST); }
+void drawViewSouth() { drawViewToward(HEADING_SOUTH); }
+void drawViewWest() { drawViewToward(HEADING_WEST); }
+void drawViewNorth() { drawViewToward(HEADING_NORTH); }

@@ -1,6 +1,7 @@
 #include "view/opponent_figure.h"
 
 #include "maze/game_state.h"
+#include "maze/heading.h"
 #include "platform/colours.h"
 #include "platform/draw.h"
 #include "view/depth_tables.h"
@@ -22,19 +23,10 @@ constexpr int16_t FIGURE_CENTRE_Y = 240;
 enum class Look { FACE, FACING_LEFT, FACING_RIGHT, BACK };
 
 Look lookBetween(Heading viewer, Heading other) {
-    switch (4 - other + viewer) {
-        case 2:
-        case 6:
-            return Look::FACE;
-        case 1:
-        case 5:
-            return Look::FACING_LEFT;
-        case 3:
-        case 7:
-            return Look::FACING_RIGHT;
-        default:
-            return Look::BACK;
-    }
+    if (other == backOf(viewer)) return Look::FACE;
+    if (other == leftOf(viewer)) return Look::FACING_LEFT;
+    if (other == rightOf(viewer)) return Look::FACING_RIGHT;
+    return Look::BACK;
 }
 
 void drawBlackDot(int16_t x, int16_t y, float radius) {
