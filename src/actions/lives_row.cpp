@@ -3,7 +3,7 @@
 #include "maze/game_state.h"
 #include "platform/colours.h"
 #include "platform/draw.h"
-#include "view/depth_tables.h"
+#include "view/view_square.h"
 
 namespace {
 

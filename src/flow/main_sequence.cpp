@@ -6,6 +6,7 @@
 #include "maze/game_state.h"
 #include "maze/generate_maze.h"
 #include "platform/clock.h"
+#include "platform/colours.h"
 #include "platform/draw.h"
 #include "platform/random.h"
 #include "platform/screen.h"
@@ -52,7 +53,7 @@ void runLevels() {
         printText(PLAY_CREDIT_LINE, LINE_END);
         locate(3, 37);
         printUsing("level ##", {game.level}, LINE_END);
-        drawBox(150, 412, 490, 432, 1);
+        drawBox(150, 412, 490, 432, BLUE);
         placeOnStartCell(LEFT_PLAYER);
         placeOnStartCell(RIGHT_PLAYER);
         redrawBothViews();

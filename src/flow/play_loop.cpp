@@ -8,6 +8,7 @@
 #include "flow/quit_dialog.h"
 #include "maze/game_state.h"
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "view/corridor_view.h"
 
@@ -25,12 +26,13 @@ struct CommandKey {
     PlayerCommand command;
 };
 
-// The arrows arrive as their scan codes: Right "M", Left "K", Down "P", Up "H".
+// The arrows act by their scan codes, which are the letters "H", "K", "M"
+// and "P": those letters act as the arrows.
 constexpr CommandKey COMMAND_KEYS[] = {
-    {'d', LEFT_PLAYER, CMD_TURN_RIGHT}, {'M', RIGHT_PLAYER, CMD_TURN_RIGHT},
-    {'a', LEFT_PLAYER, CMD_TURN_LEFT},  {'K', RIGHT_PLAYER, CMD_TURN_LEFT},
-    {'s', LEFT_PLAYER, CMD_TURN_BACK},  {'P', RIGHT_PLAYER, CMD_TURN_BACK},
-    {'w', LEFT_PLAYER, CMD_BITE},       {'H', RIGHT_PLAYER, CMD_BITE},
+    {'d', LEFT_PLAYER, CMD_TURN_RIGHT}, {SCAN_RIGHT, RIGHT_PLAYER, CMD_TURN_RIGHT},
+    {'a', LEFT_PLAYER, CMD_TURN_LEFT},  {SCAN_LEFT, RIGHT_PLAYER, CMD_TURN_LEFT},
+    {'s', LEFT_PLAYER, CMD_TURN_BACK},  {SCAN_DOWN, RIGHT_PLAYER, CMD_TURN_BACK},
+    {'w', LEFT_PLAYER, CMD_BITE},       {SCAN_UP, RIGHT_PLAYER, CMD_BITE},
 };
 
 // The pace is counted in changes of the clock reading, not in time worked out

@@ -4,6 +4,7 @@
 
 #include "flow/play_loop.h"
 #include "maze/game_state.h"
+#include "platform/colours.h"
 #include "platform/draw.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
@@ -22,11 +23,11 @@ bool isNo(const std::string& key) { return key == "n" || key == "N" || key == "\
 
 void askQuit() {
     playMusic(QUIT_TUNE);
-    fillBox(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM, 0);
+    fillBox(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM, BLACK);
     // Each edge of the frame is two pixels wide: light red, with red one pixel
     // below it or to its right.
-    drawBox(237, 201, 402, 278, 4);
-    drawBox(236, 200, 401, 277, 12);
+    drawBox(237, 201, 402, 278, RED);
+    drawBox(236, 200, 401, 277, LIGHT_RED);
     locate(14, 36);
     printText("Quit maze?", LINE_END);
     locate(16, 33);
@@ -40,7 +41,7 @@ void askQuit() {
         if (isYes(key)) game.quitState = QUIT_STATE_OVER;
         if (isNo(key)) game.quitState = QUIT_STATE_PLAYING;
     } while (game.quitState == QUIT_STATE_ASKING);
-    fillBox(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM, 8);
+    fillBox(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM, DARK_GREY);
     // The box lies inside the two corridor views, which cover it again whole.
     redrawBothViews();
 }

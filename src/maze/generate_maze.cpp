@@ -2,6 +2,7 @@
 
 #include "maze/game_state.h"
 #include "maze/grow.h"
+#include "platform/colours.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/screen.h"
@@ -9,8 +10,8 @@
 
 namespace {
 
-constexpr int16_t UNREACHED_COLOUR = 8;  // a cell pixel no passage has touched yet
-constexpr int16_t FINISHED_COLOUR = 7;   // every cell pixel of the finished maze
+constexpr int16_t UNREACHED_COLOUR = DARK_GREY;  // a cell pixel no passage has touched yet
+constexpr int16_t FINISHED_COLOUR = LIGHT_GREY;  // every cell pixel of the finished maze
 
 void clearGrid() {
     for (int16_t x = 0; x <= game.level; ++x) {

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 
+#include "platform/colours.h"
+
 // A carving side opens only when its random draw lies above this.
 constexpr float CARVE_THRESHOLD = 0.1f;
 
 // The colour of a passage line, the colour the finished maze is read back by.
-constexpr int16_t PASSAGE_COLOUR = 15;
+constexpr int16_t PASSAGE_COLOUR = WHITE;
 
 // Works on cell (cx, cy) along the x axis, east side first, then west side: an
 // unvisited cell joins every visited neighbour on the axis; a visited one

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "view/opponent_figure.h"
 #include "view/depth_tables.h"
+#include "view/view_square.h"
 
 namespace {
 
@@ -179,11 +180,10 @@ void drawBallMap(const Sight& sight) {
     }
 }
 
-void clearView(const Sight& sight) {
-    const auto x1 = static_cast<int16_t>(sight.xo + perspective.leftX[0]);
-    const auto x2 = static_cast<int16_t>(sight.xo + perspective.rightX[0]);
-    fillBox(x1, perspective.topY[0], x2, perspective.bottomY[0], DARK_GREY);
-    drawBox(x1, perspective.topY[0], x2, perspective.bottomY[0], BLACK);
+void clearView(int16_t p) {
+    const ScreenBox square = viewSquare(p);
+    fillBox(square.left, square.top, square.right, square.bottom, DARK_GREY);
+    drawBox(square.left, square.top, square.right, square.bottom, BLACK);
 }
 
 // Draws the sides of every cell whose way ahead is open; returns the depth
@@ -259,7 +259,7 @@ void drawViewToward(Heading h) {
     printCoordinatesLine(p, viewer);
     printStatusLine();
     drawBallMap(sight);
-    clearView(sight);
+    clearView(p);
     const int16_t wallDepth = walkCorridor(sight, right, left);
     drawWallAhead(sight, right, left, wallDepth);
     colourOpenSpace(sight);

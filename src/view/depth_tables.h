@@ -6,12 +6,6 @@
 
 constexpr int16_t MAX_DEPTH = 100;
 
-// The tables' x values lie in a player's half of the screen; the right
-// player's half starts this far to the right.
-constexpr int16_t HALF_SCREEN_WIDTH = 320;
-
-constexpr int16_t halfScreenLeft(int16_t player) { return static_cast<int16_t>(HALF_SCREEN_WIDTH * player); }
-
 using DepthTable = std::array<int16_t, MAX_DEPTH + 1>;
 
 struct PerspectiveTables {

@@ -5,6 +5,7 @@
 #include "platform/colours.h"
 #include "platform/draw.h"
 #include "view/depth_tables.h"
+#include "view/view_square.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "platform/desktop/key_map.h"
 
+#include "platform/key_codes.h"
+
 namespace {
 
 struct ScanCodeOf {
@@ -9,22 +11,22 @@ struct ScanCodeOf {
 
 // Keys with no character of their own: code 0 and the PC keyboard's scan code.
 constexpr ScanCodeOf EXTENDED_KEYS[] = {
-    {SDL_SCANCODE_UP, 0x48},       {SDL_SCANCODE_DOWN, 0x50},     {SDL_SCANCODE_LEFT, 0x4B},
-    {SDL_SCANCODE_RIGHT, 0x4D},    {SDL_SCANCODE_HOME, 0x47},     {SDL_SCANCODE_END, 0x4F},
-    {SDL_SCANCODE_PAGEUP, 0x49},   {SDL_SCANCODE_PAGEDOWN, 0x51}, {SDL_SCANCODE_INSERT, 0x52},
-    {SDL_SCANCODE_DELETE, 0x53},   {SDL_SCANCODE_F1, 0x3B},       {SDL_SCANCODE_F2, 0x3C},
-    {SDL_SCANCODE_F3, 0x3D},       {SDL_SCANCODE_F4, 0x3E},       {SDL_SCANCODE_F5, 0x3F},
-    {SDL_SCANCODE_F6, 0x40},       {SDL_SCANCODE_F7, 0x41},       {SDL_SCANCODE_F8, 0x42},
-    {SDL_SCANCODE_F9, 0x43},       {SDL_SCANCODE_F10, 0x44},
+    {SDL_SCANCODE_UP, SCAN_UP},       {SDL_SCANCODE_DOWN, SCAN_DOWN},   {SDL_SCANCODE_LEFT, SCAN_LEFT},
+    {SDL_SCANCODE_RIGHT, SCAN_RIGHT}, {SDL_SCANCODE_HOME, 0x47},        {SDL_SCANCODE_END, 0x4F},
+    {SDL_SCANCODE_PAGEUP, 0x49},      {SDL_SCANCODE_PAGEDOWN, 0x51},    {SDL_SCANCODE_INSERT, 0x52},
+    {SDL_SCANCODE_DELETE, 0x53},      {SDL_SCANCODE_F1, 0x3B},          {SDL_SCANCODE_F2, 0x3C},
+    {SDL_SCANCODE_F3, 0x3D},          {SDL_SCANCODE_F4, 0x3E},          {SDL_SCANCODE_F5, 0x3F},
+    {SDL_SCANCODE_F6, 0x40},          {SDL_SCANCODE_F7, 0x41},          {SDL_SCANCODE_F8, 0x42},
+    {SDL_SCANCODE_F9, 0x43},          {SDL_SCANCODE_F10, 0x44},
 };
 
 // With Num Lock off the keypad's digits and point are the cursor keys; with it
 // on they type their characters, which arrive as text.
 constexpr ScanCodeOf KEYPAD_CURSOR_KEYS[] = {
-    {SDL_SCANCODE_KP_7, 0x47}, {SDL_SCANCODE_KP_8, 0x48}, {SDL_SCANCODE_KP_9, 0x49},
-    {SDL_SCANCODE_KP_4, 0x4B}, {SDL_SCANCODE_KP_5, 0x4C}, {SDL_SCANCODE_KP_6, 0x4D},
-    {SDL_SCANCODE_KP_1, 0x4F}, {SDL_SCANCODE_KP_2, 0x50}, {SDL_SCANCODE_KP_3, 0x51},
-    {SDL_SCANCODE_KP_0, 0x52}, {SDL_SCANCODE_KP_PERIOD, 0x53},
+    {SDL_SCANCODE_KP_7, 0x47},       {SDL_SCANCODE_KP_8, SCAN_UP},    {SDL_SCANCODE_KP_9, 0x49},
+    {SDL_SCANCODE_KP_4, SCAN_LEFT},  {SDL_SCANCODE_KP_5, 0x4C},       {SDL_SCANCODE_KP_6, SCAN_RIGHT},
+    {SDL_SCANCODE_KP_1, 0x4F},       {SDL_SCANCODE_KP_2, SCAN_DOWN},  {SDL_SCANCODE_KP_3, 0x51},
+    {SDL_SCANCODE_KP_0, 0x52},       {SDL_SCANCODE_KP_PERIOD, 0x53},
 };
 
 std::optional<KeyPress> lookUp(const auto& table, SDL_Scancode key) {
