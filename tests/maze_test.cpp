@@ -85,6 +85,26 @@ std::string mazeFaults(const MazeGrid& maze, int level) {
     return faults.str();
 }
 
+// A finished maze as text, as the play tests write their fixtures: wall rows
+// "+--+--+" and cell rows "|o    |", a blank for an open passage, an "o" for a ball.
+std::vector<std::string> mazeArt(const MazeGrid& maze, int level) {
+    std::vector<std::string> art;
+    std::string border = "+";
+    for (int x = 0; x <= level; ++x) border += "--+";
+    art.push_back(border);
+    for (int y = 0; y <= level; ++y) {
+        std::string cells = "|", below = "+";
+        for (int x = 0; x <= level; ++x) {
+            cells += (maze[x][y] & CELL_BALL) != 0 ? "o " : "  ";
+            cells += (maze[x][y] & OPEN_EAST) != 0 ? ' ' : '|';
+            below += (maze[x][y] & OPEN_SOUTH) != 0 ? "  +" : "--+";
+        }
+        art.push_back(cells);
+        art.push_back(below);
+    }
+    return art;
+}
+
 // Open passages, each counted once.
 int passageCount(const MazeGrid& maze, int level) {
     int passages = 0;
@@ -203,6 +223,43 @@ TEST_F(MazeTest, TheSameSeedGrowsTheSameMaze) {
     EXPECT_EQ(mazeScreen().pixels, firstScreen.pixels);
     generate(40, 1234.6f);
     EXPECT_NE(game.maze, first);
+}
+
+// The first pass starts at the seed cell, the centre (1, 1) of a level-2
+// maze, and goes on from there to the end of the square, growing each cell
+// with its mirror cell; later passes sweep the whole square. These seeds'
+// mazes hold that order, cell for cell.
+TEST_F(MazeTest, KnownSeedsGrowTheseLevelTwoMazes) {
+    struct Case {
+        float seed;
+        std::vector<std::string> art;
+    } cases[] = {
+        {0.0f,
+         {
+             "+--+--+--+",
+             "|  |o  o |",
+             "+  +  +--+",
+             "|o  o  o |",
+             "+--+  +  +",
+             "|o  o |  |",
+             "+--+--+--+",
+         }},
+        {4.0f,
+         {
+             "+--+--+--+",
+             "|   o  o |",
+             "+--+  +--+",
+             "|o  o  o |",
+             "+--+  +--+",
+             "|o  o    |",
+             "+--+--+--+",
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        generate(2, c.seed);
+        EXPECT_EQ(mazeArt(game.maze, 2), c.art);
+    }
 }
 
 // The cells of a text row from column 27 to the last, as the maze screen
