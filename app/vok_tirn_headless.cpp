@@ -11,7 +11,8 @@
 #include "flow/main_sequence.h"
 #include "options/runner_options.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/script.h"
+#include "runner/script.h"
+#include "runner/script_run.h"
 
 namespace {
 
@@ -76,13 +77,13 @@ int main(int argc, char** argv) {
     }
 
     HeadlessHost host(static_cast<HostTime>(timeOfDay * TIMER_HZ));
-    host.setScript(std::move(*script), true);
+    host.setTimeline(timelineOf(*script, host), true);
     host.setToneLog(tones);
     useHost(host);
     int status = 0;
     try {
         gameMain(static_cast<int16_t>(level));
-        host.finishScript();
+        host.finishTimeline();
     } catch (const RunStopped& stop) {
         status = stop.exitStatus;
     }

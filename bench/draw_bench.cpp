@@ -7,7 +7,7 @@
 #include "platform/colours.h"
 #include "platform/draw.h"
 #include "platform/headless/headless_host.h"
-#include "platform/screen.h"
+#include "platform/host/screen_pixels.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void BM_FillBoxViewSquare(benchmark::State& state) {
     startScreen();
     for (auto _ : state) {
         fillBox(0, 80, 319, 399, DARK_GREY);
-        benchmark::DoNotOptimize(framebuffer()[80 * 640]);
+        benchmark::DoNotOptimize(screen().pixels[80 * 640]);
     }
 }
 BENCHMARK(BM_FillBoxViewSquare);
@@ -65,7 +65,7 @@ void BM_FloodFillCeiling(benchmark::State& state) {
     drawCorridorEdges();
     for (auto _ : state) {
         floodFill(160, 81, LIGHT_BLUE, BLACK);
-        benchmark::DoNotOptimize(framebuffer()[81 * 640 + 160]);
+        benchmark::DoNotOptimize(screen().pixels[81 * 640 + 160]);
     }
 }
 BENCHMARK(BM_FloodFillCeiling);
@@ -95,7 +95,7 @@ void BM_CorridorLikeView(benchmark::State& state) {
             floodFill(160, y, WHITE, LIGHT_GREY);
             drawCircle(160, y, radius, BLACK);
         }
-        benchmark::DoNotOptimize(framebuffer()[81 * 640 + 160]);
+        benchmark::DoNotOptimize(screen().pixels[81 * 640 + 160]);
     }
 }
 BENCHMARK(BM_CorridorLikeView);
@@ -104,7 +104,7 @@ void BM_FloodFillWholeScreen(benchmark::State& state) {
     startScreen();
     for (auto _ : state) {
         floodFill(320, 240, LIGHT_BLUE, WHITE);
-        benchmark::DoNotOptimize(framebuffer()[0]);
+        benchmark::DoNotOptimize(screen().pixels[0]);
     }
 }
 BENCHMARK(BM_FloodFillWholeScreen);

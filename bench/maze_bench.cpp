@@ -10,18 +10,28 @@
 #include "maze/generate_maze.h"
 #include "maze/grow.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/script.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
-#include "platform/screen.h"
+#include "platform/host/screen_pixels.h"
 
 namespace {
 
 constexpr int SEEDS = 16;
 
-Script spaceAtTheKeyWait() {
-    std::string error;
-    return *parseScript("idle\nkey Space\n", error);
+// A Space as soon as the maze waits for a key.
+const Timeline SPACE_AT_THE_KEY_WAIT = {
+    {RunStep::IDLE, "idle", {}, 0, {}},
+    {RunStep::TYPE, "Space", {{' ', 0}}, 0, {}},
+};
+
+// The maze of the level from the seed; the Space that ends its key wait is
+// taken from the queue again.
+void generateFromSeed(HeadlessHost& host, int16_t level, float seed) {
+    host.setTimeline(SPACE_AT_THE_KEY_WAIT, false);
+    game.level = level;
+    seedRandom(seed);
+    generateMaze();
+    readKey();
 }
 
 // The carving passes counted by growing the same maze again beside the game,
@@ -60,7 +70,6 @@ void BM_GenerateMaze(benchmark::State& state) {
     const auto level = static_cast<int16_t>(state.range(0));
     HeadlessHost host;
     useHost(host);
-    const Script script = spaceAtTheKeyWait();
 
     // The replay must leave the random numbers where the game leaves them.
     std::array<int, SEEDS> passes{};
@@ -68,11 +77,7 @@ void BM_GenerateMaze(benchmark::State& state) {
     for (int i = 0; i < SEEDS; ++i) {
         passes[i] = countCarvingPasses(level, static_cast<float>(i));
         const float afterReplay = randomUnit();
-        host.setScript(script, false);
-        resetKeyboard();
-        game.level = level;
-        seedRandom(static_cast<float>(i));
-        generateMaze();
+        generateFromSeed(host, level, static_cast<float>(i));
         if (randomUnit() != afterReplay) {
             state.SkipWithError("the pass count does not follow the game's growth");
             return;
@@ -82,11 +87,7 @@ void BM_GenerateMaze(benchmark::State& state) {
 
     int i = 0;
     for (auto _ : state) {
-        host.setScript(script, false);
-        resetKeyboard();
-        game.level = level;
-        seedRandom(static_cast<float>(i++ % SEEDS));
-        generateMaze();
+        generateFromSeed(host, level, static_cast<float>(i++ % SEEDS));
         benchmark::DoNotOptimize(game.maze);
     }
     const double cells = (level + 1.0) * (level + 1.0);

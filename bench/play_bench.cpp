@@ -7,7 +7,7 @@
 #include "actions/lives_row.h"
 #include "maze/game_state.h"
 #include "platform/headless/headless_host.h"
-#include "platform/screen.h"
+#include "platform/host/screen_pixels.h"
 #include "view/depth_tables.h"
 
 namespace {

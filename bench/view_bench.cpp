@@ -9,7 +9,7 @@
 #include "maze/game_state.h"
 #include "platform/draw.h"
 #include "platform/headless/headless_host.h"
-#include "platform/screen.h"
+#include "platform/host/screen_pixels.h"
 #include "view/corridor_view.h"
 #include "view/depth_tables.h"
 

@@ -228,46 +228,25 @@ TEST_F(BannerScreens, AfterTheLastLevelTheClosingScreenIsTheTitleWithItsTune) {
 
 struct BannerTooSlow {};
 
-// Hands every call on to the headless host, and looks at the banner whenever
-// the game lets the clock run on: then the row it waits with is fully drawn.
-class BannerWatcher final : public Host {
-public:
-    struct Look {
-        int64_t tick;
-        int16_t colour;
-        std::vector<std::string> rows;
-    };
-
-    explicit BannerWatcher(HeadlessHost& inner) : inner(inner) {}
-
-    HostTime now() override { return inner.now(); }
-    void pollEvents() override { inner.pollEvents(); }
-    void sleepUntil(HostTime deadline, bool wakeOnKey) override {
-        // A row that waits on for a day must fail the test, not stall it.
-        if (inner.ticksSinceStart() > 2 * BANNER_ROWS) throw BannerTooSlow{};
-        looks.push_back({inner.ticksSinceStart(), textColor(), rowsWithAnything()});
-        inner.sleepUntil(deadline, wakeOnKey);
-    }
-    void waitForKeyEvent() override { inner.waitForKeyEvent(); }
-    void playTones(std::span<const Tone> tones) override { inner.playTones(tones); }
-
-    std::vector<Look> looks;
-
-private:
-    // Each text row of the banner, read as banner cells only where lit.
-    static std::vector<std::string> rowsWithAnything() {
-        std::vector<std::string> rows;
-        for (int16_t row = 1; row <= BANNER_ROWS; ++row) {
-            bool lit = false;
-            for (int x = 0; x < 640 && !lit; ++x)
-                for (int y = 16 * (row - 1); y < 16 * row && !lit; ++y) lit = getPixel(x, y) != 0;
-            rows.push_back(lit ? "lit" : "");
-        }
-        return rows;
-    }
-
-    HeadlessHost& inner;
+// The banner as the game lets the clock run on: then the row it waits with is
+// fully drawn.
+struct BannerLook {
+    int64_t tick;
+    int16_t colour;
+    std::vector<std::string> rows;
 };
+
+// Each text row of the banner, read as banner cells only where lit.
+std::vector<std::string> rowsWithAnything() {
+    std::vector<std::string> rows;
+    for (int16_t row = 1; row <= BANNER_ROWS; ++row) {
+        bool lit = false;
+        for (int x = 0; x < 640 && !lit; ++x)
+            for (int y = 16 * (row - 1); y < 16 * row && !lit; ++y) lit = getPixel(x, y) != 0;
+        rows.push_back(lit ? "lit" : "");
+    }
+    return rows;
+}
 
 TEST_F(BannerScreens, TheBannerBuildsUpOneRowAClockTickInChangingColoursAlsoAcrossMidnight) {
     struct Case {
@@ -280,7 +259,13 @@ TEST_F(BannerScreens, TheBannerBuildsUpOneRowAClockTickInChangingColoursAlsoAcro
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startRun("", c.start);
-        BannerWatcher watcher(hostUnderTest());
+        std::vector<BannerLook> looks;
+        WatchingHost watcher(hostUnderTest());
+        watcher.beforeSleep = [&] {
+            // A row that waits on for a day must fail the test, not stall it.
+            if (hostUnderTest().ticksSinceStart() > 2 * BANNER_ROWS) throw BannerTooSlow{};
+            looks.push_back({hostUnderTest().ticksSinceStart(), textColor(), rowsWithAnything()});
+        };
         useHost(watcher);
         bool tooSlow = false;
         try {
@@ -294,7 +279,7 @@ TEST_F(BannerScreens, TheBannerBuildsUpOneRowAClockTickInChangingColoursAlsoAcro
 
         // Row r (from 0) is drawn in tick r, and only rows up to it are there.
         std::vector<int16_t> colourInTick(BANNER_ROWS, 0);
-        for (const BannerWatcher::Look& look : watcher.looks) {
+        for (const BannerLook& look : looks) {
             ASSERT_GE(look.tick, 0);
             ASSERT_LT(look.tick, BANNER_ROWS);
             std::vector<std::string> expected(BANNER_ROWS);

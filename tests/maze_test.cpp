@@ -17,27 +17,6 @@
 
 namespace {
 
-// Keeps a copy of the screen as it stands when the game waits for a key; the
-// headless host beneath does the waiting and types the script's keys.
-class ScreenAtKeyWait final : public Host {
-public:
-    explicit ScreenAtKeyWait(HeadlessHost& inner) : inner(inner) {}
-    HostTime now() override { return inner.now(); }
-    void pollEvents() override { inner.pollEvents(); }
-    void sleepUntil(HostTime deadline, bool wakeOnKey) override { inner.sleepUntil(deadline, wakeOnKey); }
-    void waitForKeyEvent() override {
-        seen = screen();
-        inner.waitForKeyEvent();
-    }
-    void playTones(std::span<const Tone> tones) override { inner.playTones(tones); }
-    void drew() override { inner.drew(); }
-
-    Screen seen{};
-
-private:
-    HeadlessHost& inner;
-};
-
 constexpr int16_t ALL_CELL_BITS = OPEN_EAST | OPEN_SOUTH | OPEN_WEST | OPEN_NORTH | CELL_BALL;
 
 // What is wrong with a finished maze of the level, one fault a line; empty
@@ -143,29 +122,31 @@ class MazeTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        watcher = std::make_unique<ScreenAtKeyWait>(hostUnderTest());
+        // A copy of the screen as it stands when the game waits for a key.
+        watcher = std::make_unique<WatchingHost>(hostUnderTest());
+        watcher->beforeKeyWait = [this] { seen = screen(); };
         useHost(*watcher);
     }
 
     // Generates the level's maze from the seed; a Space typed at the key wait
     // lets it return.
     void generate(int16_t level, float seed) {
-        std::string error;
-        hostUnderTest().setScript(*parseScript("idle\nkey Space\n", error), false);
-        resetKeyboard();
+        hostUnderTest().setTimeline(timelineOfText("idle\nkey Space\n", hostUnderTest()), false);
+        resetRunState();
         game.level = level;
         seedRandom(seed);
         generateMaze();
     }
 
-    const Screen& mazeScreen() const { return watcher->seen; }
+    const Screen& mazeScreen() const { return seen; }
 
     std::string screenFaults() const {
         return pictureFaults(mazeScreen().mode, mazeScreen().width, mazeScreen().pixels.data(), game.maze,
                              game.level);
     }
 
-    std::unique_ptr<ScreenAtKeyWait> watcher;
+    std::unique_ptr<WatchingHost> watcher;
+    Screen seen{};
 };
 
 TEST_F(MazeTest, EveryLevelMakesASoundMazeAndShowsIt) {

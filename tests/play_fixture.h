@@ -10,7 +10,7 @@
 #include "actions/actions.h"
 #include "maze/game_state.h"
 #include "platform/music.h"
-#include "platform/screen.h"
+#include "platform/host/screen_pixels.h"
 
 // A square maze as text: wall rows "+--+--+" and cell rows "|o    |". A blank
 // in place of a "|" or a "--" is an open passage (set on both sides); an "o"

@@ -5,6 +5,7 @@
 
 #include "actions/bite.h"
 #include "flow/play_loop.h"
+#include "platform/internal/resets.h"
 #include "play_fixture.h"
 #include "test_support.h"
 #include "view/corridor_view.h"
@@ -35,10 +36,7 @@ protected:
     // The play loop, stopped when the script's last line has run; true if it
     // was stopped, false if the level ended first.
     bool playUntilScriptEnds(std::string_view scriptText) {
-        std::string error;
-        std::optional<Script> script = parseScript(scriptText, error);
-        EXPECT_TRUE(script) << error;
-        hostUnderTest().setScript(std::move(*script), true);
+        hostUnderTest().setTimeline(timelineOfText(scriptText, hostUnderTest()), true);
         try {
             playLevel();
         } catch (const RunStopped& stop) {
@@ -236,7 +234,7 @@ TEST_F(PlayLoop, TheSavedReadingAloneTellsThatTheClockHasNotMovedSinceTheLastWai
         playLevelToItsEnd();
         // Without the polling history the clock gives no hint that the game
         // has been watching it: the reading kept from the last wait must.
-        resetClock();
+        resetPolling();
         lastBallAhead(stepDelay);
         const int64_t before = ticks();
         playLevelToItsEnd();

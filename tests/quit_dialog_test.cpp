@@ -102,32 +102,14 @@ TEST_F(QuitDialog, OnlyTheWholeAnswerKeysCloseItAndEverythingElseIsDropped) {
     }
 }
 
-// Hands every call on to the headless host; the first time the game lets
-// time pass, it looks at the screen as drawn so far.
-class LookOnFirstWait final : public Host {
-public:
-    LookOnFirstWait(HeadlessHost& inner, std::function<void()> look) : inner(inner), look(std::move(look)) {}
-
-    HostTime now() override { return inner.now(); }
-    void pollEvents() override { inner.pollEvents(); }
-    void sleepUntil(HostTime deadline, bool wakeOnKey) override {
-        if (look) std::exchange(look, nullptr)();
-        inner.sleepUntil(deadline, wakeOnKey);
-    }
-    void waitForKeyEvent() override { inner.waitForKeyEvent(); }
-    void playTones(std::span<const Tone> tones) override { inner.playTones(tones); }
-
-private:
-    HeadlessHost& inner;
-    std::function<void()> look;
-};
-
 TEST_F(QuitDialog, TheBoxAsksAfterItsTuneUntilAnAnswerComesAndLeavesNoTrace) {
     startRun("ticks 5\nkey x\nticks 5\nkey N\n");
     placePlayers();
     bool looked = false;
-    LookOnFirstWait watcher(hostUnderTest(), [&] {
-        looked = true;
+    // The first time the game lets time pass, look at the screen as drawn so far.
+    WatchingHost watcher(hostUnderTest());
+    watcher.beforeSleep = [&] {
+        if (std::exchange(looked, true)) return;
         EXPECT_TRUE(played(hostUnderTest().tonesBegun(), QUIT_TUNE));
         EXPECT_EQ(game.quitState, QUIT_STATE_ASKING);
         EXPECT_TRUE(showsText(14, 36, "Quit maze?", 15));
@@ -142,7 +124,7 @@ TEST_F(QuitDialog, TheBoxAsksAfterItsTuneUntilAnAnswerComesAndLeavesNoTrace) {
             {238, 202, 0},  {400, 276, 0},
         };
         for (const Pixel& p : pixels) EXPECT_EQ(getPixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
-    });
+    };
     useHost(watcher);
     askQuit();
     useHost(hostUnderTest());

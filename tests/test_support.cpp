@@ -7,7 +7,27 @@
 #include <fstream>
 #include <sys/wait.h>
 
+#include "flow/play_loop.h"
+#include "platform/host/run_reset.h"
+#include "platform/internal/framebuffer.h"
 #include "platform/text.h"
+#include "runner/script_run.h"
+
+void resetRunState() {
+    resetServices();
+    game = GameState{};
+    resetPaceWait();
+}
+
+Timeline timelineOfText(std::string_view scriptText, const HeadlessHost& host) {
+    std::string error;
+    const std::optional<Script> script = parseScript(scriptText, error);
+    if (!script) {
+        ADD_FAILURE() << "bad script: " << error;
+        return {};
+    }
+    return timelineOf(*script, host);
+}
 
 RunnerResult runRunner(const std::string& arguments, std::string_view scriptText) {
     const std::filesystem::path dir = scratchDir();

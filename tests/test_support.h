@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,14 +12,49 @@
 #include <gtest/gtest.h>
 
 #include "maze/game_state.h"
-#include "platform/clock.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/script.h"
+#include "platform/host/host.h"
+#include "platform/host/key_queue.h"
+#include "platform/host/screen_pixels.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "runner/script.h"
 
-// A fresh headless host, cleared game state and keyboard, and the 640 x 480
-// screen; the script, if any, runs as the game waits and time goes on past it.
+// Every piece of run state as a run begins: the services, the game state and
+// the play loop's pace wait. The host stays as it is.
+void resetRunState();
+
+// The script's text as the headless host's timeline; a test fails on a bad script.
+Timeline timelineOfText(std::string_view scriptText, const HeadlessHost& host);
+
+// Hands every call on to the headless host beneath it; a test looks at the
+// game through the hooks, called just before the host lets time pass.
+class WatchingHost final : public Host {
+public:
+    explicit WatchingHost(HeadlessHost& inner) : inner(inner) {}
+
+    std::function<void()> beforeSleep;    // the game lets the clock run on
+    std::function<void()> beforeKeyWait;  // the game waits for a key press
+
+    HostTime now() override { return inner.now(); }
+    void pollEvents() override { inner.pollEvents(); }
+    void sleepUntil(HostTime deadline, bool wakeOnKey) override {
+        if (beforeSleep) beforeSleep();
+        inner.sleepUntil(deadline, wakeOnKey);
+    }
+    void waitForKeyEvent() override {
+        if (beforeKeyWait) beforeKeyWait();
+        inner.waitForKeyEvent();
+    }
+    void playTones(std::span<const Tone> tones) override { inner.playTones(tones); }
+    void drew() override { inner.drew(); }
+
+private:
+    HeadlessHost& inner;
+};
+
+// A fresh headless host, all run state reset, and the 640 x 480 screen; the
+// script, if any, runs as the game waits and time goes on past it.
 class HeadlessTest : public ::testing::Test {
 protected:
     void SetUp() override { startRun(""); }
@@ -27,14 +63,9 @@ protected:
     // has run, as the runner's does; without, time simply goes on.
     void startRun(std::string_view scriptText, HostTime start = 36000 * TIMER_HZ, bool stopAtEnd = false) {
         testHost = std::make_unique<HeadlessHost>(start);
-        std::string error;
-        auto script = parseScript(scriptText, error);
-        ASSERT_TRUE(script) << error;
-        testHost->setScript(std::move(*script), stopAtEnd);
+        testHost->setTimeline(timelineOfText(scriptText, *testHost), stopAtEnd);
         useHost(*testHost);
-        resetKeyboard();
-        resetClock();
-        game = GameState{};
+        resetRunState();
         setScreenMode(MODE_HIRES);
     }
 

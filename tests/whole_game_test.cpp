@@ -17,11 +17,11 @@
 #include "flow/play_loop.h"
 #include "maze/game_state.h"
 #include "maze/heading.h"
-#include "platform/clock.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "platform/host/host.h"
+#include "platform/host/key_queue.h"
+#include "platform/host/screen_pixels.h"
 #include "play_fixture.h"
+#include "test_support.h"
 
 namespace {
 
@@ -255,10 +255,7 @@ class WholeGame : public ::testing::Test {
 protected:
     void start(AutopilotHost& host) {
         useHost(host);
-        resetKeyboard();
-        resetClock();
-        resetPaceWait();
-        game = GameState{};
+        resetRunState();
     }
 };
 

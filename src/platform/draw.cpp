@@ -6,7 +6,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "platform/screen.h"
+#include "platform/internal/framebuffer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/draw.h"
-#include "platform/screen.h"
+#include "platform/internal/framebuffer.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -2,8 +2,10 @@
 
 #include <array>
 
-#include "platform/clock.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
+#include "platform/host/key_queue.h"
+#include "platform/internal/polling.h"
+#include "platform/internal/resets.h"
 
 namespace {
 
@@ -15,15 +17,11 @@ int queueHead = 0;
 int queueCount = 0;
 uint64_t pressesSeen = 0;
 
-// Two empty reads in a row mean the game is polling the keyboard: the next
-// empty read lets time run to the next tick.
-int emptyReadsInRow = 0;
-
 std::string popKey() {
     const KeyPress key = queue[queueHead];
     queueHead = (queueHead + 1) % QUEUE_CAPACITY;
     --queueCount;
-    emptyReadsInRow = 0;
+    countKey();
     if (key.code != 0) return std::string(1, static_cast<char>(key.code));
     return std::string{'\0', static_cast<char>(key.scan)};
 }
@@ -32,7 +30,7 @@ std::string popKey() {
 
 void pressKey(KeyPress key) {
     ++pressesSeen;
-    emptyReadsInRow = 0;
+    countKey();
     if (queueCount == QUEUE_CAPACITY) return;
     queue[(queueHead + queueCount) % QUEUE_CAPACITY] = key;
     ++queueCount;
@@ -41,11 +39,11 @@ void pressKey(KeyPress key) {
 std::string readKey() {
     host().pollEvents();
     if (queueCount > 0) return popKey();
-    if (emptyReadsInRow >= 2) {
+    if (keyboardWatched()) {
         host().sleepUntil(nextTickStart(host().now()), true);
         if (queueCount > 0) return popKey();
     }
-    ++emptyReadsInRow;
+    countEmptyKeyRead();
     return "";
 }
 
@@ -57,10 +55,7 @@ void waitForKey() {
 
 int keysQueued() { return queueCount; }
 
-void noteClockRead() { emptyReadsInRow = 0; }
-
-void resetKeyboard() {
+void resetKeyQueue() {
     queueHead = queueCount = 0;
     pressesSeen = 0;
-    emptyReadsInRow = 0;
 }

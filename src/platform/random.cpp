@@ -3,10 +3,13 @@
 #include <bit>
 #include <cstdint>
 
+#include "platform/internal/resets.h"
+
 namespace {
 
 // A 32-bit xorshift generator: small, fast and the same on every machine.
-uint32_t randomState = 0x9E3779B9u;
+constexpr uint32_t FIRST_STATE = 0x9E3779B9u;
+uint32_t randomState = FIRST_STATE;
 
 uint32_t nextRandom() {
     randomState ^= randomState << 13;
@@ -29,5 +32,7 @@ void seedRandom(float seed) {
     z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
     z = (z ^ (z >> 13)) * 0xC2B2AE35u;
     z ^= z >> 16;
-    randomState = z != 0 ? z : 0x9E3779B9u;
+    randomState = z != 0 ? z : FIRST_STATE;
 }
+
+void resetRandom() { randomState = FIRST_STATE; }

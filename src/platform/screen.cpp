@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/host.h"
+#include "platform/host/host.h"
+#include "platform/internal/framebuffer.h"
+#include "platform/internal/resets.h"
 #include "platform/text.h"
 
 namespace {
@@ -20,15 +22,19 @@ constexpr ModeShape shapeOf(ScreenMode mode) {
     return {640, 400, 80, 25, 16};
 }
 
-Screen theScreen = [] {
-    Screen s{};
-    const ModeShape shape = shapeOf(MODE_TEXT);
-    s.mode = MODE_TEXT;
+void setShape(Screen& s, ScreenMode mode) {
+    const ModeShape shape = shapeOf(mode);
+    s.mode = mode;
     s.width = shape.width;
     s.height = shape.height;
     s.textColumns = shape.textColumns;
     s.textRows = shape.textRows;
     s.cellHeight = shape.cellHeight;
+}
+
+Screen theScreen = [] {
+    Screen s{};
+    setShape(s, MODE_TEXT);
     return s;
 }();
 
@@ -37,15 +43,15 @@ Screen theScreen = [] {
 const Screen& screen() { return theScreen; }
 
 void setScreenMode(ScreenMode mode) {
-    const ModeShape shape = shapeOf(mode);
-    theScreen.mode = mode;
-    theScreen.width = shape.width;
-    theScreen.height = shape.height;
-    theScreen.textColumns = shape.textColumns;
-    theScreen.textRows = shape.textRows;
-    theScreen.cellHeight = shape.cellHeight;
+    setShape(theScreen, mode);
     resetText();
     clearScreen();
+}
+
+void resetScreen() {
+    setShape(theScreen, MODE_TEXT);
+    std::fill(theScreen.pixels.begin(), theScreen.pixels.end(), uint8_t{0});
+    ++theScreen.version;
 }
 
 void clearScreen() {

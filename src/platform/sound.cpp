@@ -1,6 +1,7 @@
 #include "platform/sound.h"
 
-#include "platform/host.h"
+#include "platform/host/host.h"
+#include "platform/internal/resets.h"
 #include "platform/music.h"
 
 namespace {
@@ -12,3 +13,5 @@ void playMusic(std::string_view music) {
     parseMusic(music, settings, tune);
     host().playTones(std::span<const Tone>(tune.tones.data(), tune.count));
 }
+
+void resetSound() { settings = MusicSettings{}; }

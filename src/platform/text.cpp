@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "platform/font.h"
-#include "platform/screen.h"
+#include "platform/internal/framebuffer.h"
+#include "platform/internal/resets.h"
 
 namespace {
 

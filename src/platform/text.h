@@ -22,6 +22,3 @@ void printNumber(int16_t n, LineEnd lineEnd);
 
 // Each run of k "#" takes the next value right-aligned in k places.
 void printUsing(std::string_view format, std::initializer_list<int32_t> values, LineEnd lineEnd);
-
-// For the screen service: a mode change homes the cursor and resets the colour.
-void resetText();

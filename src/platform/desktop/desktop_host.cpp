@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "platform/desktop/key_map.h"
-#include "platform/screen.h"
+#include "platform/host/screen_pixels.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "platform/desktop/speaker.h"
 #include "platform/desktop/trace.h"
 #include "platform/desktop/window.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
+#include "platform/host/host.h"
+#include "platform/host/key_queue.h"
 
 // Thrown out of the game from any host call when the player has closed the
 // window: the program then ends at once.

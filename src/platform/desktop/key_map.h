@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/keyboard.h"
+#include "platform/host/key_queue.h"
 
 // The key press that a key-down event stands for. Printable characters are not
 // among them: they come from text input, so that the layout and Shift count.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/palette.h"
-#include "platform/screen.h"
+#include "platform/host/screen_pixels.h"
 
 namespace {
 

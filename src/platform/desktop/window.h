@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/screen.h"
+#include "platform/host/screen_pixels.h"
 
 struct WindowOptions {
     bool fullscreen = false;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/clock.h"
-#include "platform/headless/capture.h"
 
 namespace {
 constexpr int64_t IDLE_LIMIT_TICKS = 1'000'000;
@@ -12,10 +10,10 @@ constexpr int64_t IDLE_LIMIT_TICKS = 1'000'000;
 
 HeadlessHost::HeadlessHost(HostTime start) : startTime(start), presentTime(start) {}
 
-void HeadlessHost::setScript(Script newScript, bool stopAtEnd) {
-    script = std::move(newScript);
-    nextLine = 0;
-    stopAtScriptEnd = stopAtEnd;
+void HeadlessHost::setTimeline(Timeline newTimeline, bool stopAtEnd) {
+    timeline = std::move(newTimeline);
+    nextStep = 0;
+    stopAtTimelineEnd = stopAtEnd;
     barrier = Barrier::NONE;
 }
 
@@ -23,88 +21,77 @@ int64_t HeadlessHost::ticksSinceStart() const {
     return tickIndex(presentTime) - tickIndex(startTime);
 }
 
-void HeadlessHost::pressScriptKey(KeyPress key) {
+void HeadlessHost::pressTypedKey(KeyPress key) {
     ++keysTyped;
     inKeyWait = false;
     pressKey(key);
 }
 
 void HeadlessHost::type(std::initializer_list<KeyPress> keys) {
-    for (KeyPress key : keys) pressScriptKey(key);
+    for (KeyPress key : keys) pressTypedKey(key);
 }
 
-void HeadlessHost::runLine(const ScriptLine& line) {
-    switch (line.kind) {
-    case ScriptLine::KEY:
-        for (KeyPress key : line.keys) pressScriptKey(key);
+void HeadlessHost::runStep(const RunStep& step) {
+    switch (step.kind) {
+    case RunStep::TYPE:
+        for (KeyPress key : step.keys) pressTypedKey(key);
         break;
-    case ScriptLine::TICKS:
+    case RunStep::TICKS:
         barrier = Barrier::TICKS;
-        barrierTime = tickStart(tickIndex(presentTime) + line.ticks);
+        barrierTime = tickStart(tickIndex(presentTime) + step.ticks);
         break;
-    case ScriptLine::IDLE:
+    case RunStep::IDLE:
         barrier = Barrier::IDLE;
         barrierTime = tickStart(tickIndex(presentTime) + IDLE_LIMIT_TICKS);
         break;
-    case ScriptLine::SCREENSHOT:
-        if (!writeScreenshot(line.file)) {
-            std::fprintf(stderr, "line %d: cannot write screenshot %s\n", line.number, line.file.c_str());
-            throw RunStopped{1};
-        }
-        break;
-    case ScriptLine::STATE:
-        if (!writeStateJson(line.file, presentTime, ticksSinceStart())) {
-            std::fprintf(stderr, "line %d: cannot write state %s\n", line.number, line.file.c_str());
-            throw RunStopped{1};
-        }
-        break;
+    case RunStep::CALL: step.call(); break;
     }
 }
 
-// Run every line that is due at the present moment, up to the first that
+// Run every step that is due at the present moment, up to the first that
 // waits for a later moment or for the program to wait for a key.
-void HeadlessHost::runDueLines() {
+void HeadlessHost::runDueSteps() {
     while (true) {
         if (barrier == Barrier::TICKS && presentTime < barrierTime) return;
         if (barrier == Barrier::IDLE && !inKeyWait) {
             if (presentTime < barrierTime) return;
-            std::fprintf(stderr, "line %d: idle: the program has not waited for a key in %lld ticks\n",
-                         script[nextLine - 1].number, static_cast<long long>(IDLE_LIMIT_TICKS));
+            std::fprintf(stderr, "%s: idle: the program has not waited for a key in %lld ticks\n",
+                         timeline[nextStep - 1].label.c_str(), static_cast<long long>(IDLE_LIMIT_TICKS));
             throw RunStopped{3};
         }
         barrier = Barrier::NONE;
-        if (nextLine == script.size()) {
-            if (stopAtScriptEnd) throw RunStopped{0};
+        if (nextStep == timeline.size()) {
+            if (stopAtTimelineEnd) throw RunStopped{0};
             return;
         }
-        runLine(script[nextLine++]);
+        runStep(timeline[nextStep++]);
     }
 }
 
-void HeadlessHost::finishScript() {
-    for (; nextLine < script.size(); ++nextLine) {
-        const ScriptLine& line = script[nextLine];
-        if (line.kind == ScriptLine::SCREENSHOT || line.kind == ScriptLine::STATE) runLine(line);
+void HeadlessHost::finishTimeline() {
+    for (; nextStep < timeline.size(); ++nextStep) {
+        const RunStep& step = timeline[nextStep];
+        if (step.kind == RunStep::CALL) runStep(step);
     }
 }
 
 HostTime HeadlessHost::now() {
-    runDueLines();
+    runDueSteps();
     return presentTime;
 }
 
-void HeadlessHost::pollEvents() { runDueLines(); }
+void HeadlessHost::pollEvents() { runDueSteps(); }
 
 // Move the virtual clock on to the moment, stopping at every moment on the
-// way at which the script has lines due; with wakeOnKey, stop at a typed key.
+// way at which the timeline has steps due; with wakeOnKey, stop at a typed key.
 void HeadlessHost::advanceTo(HostTime moment, bool wakeOnKey) {
-    runDueLines();
+    runDueSteps();
     const uint64_t keysBefore = keysTyped;
     while (presentTime < moment && !(wakeOnKey && keysTyped != keysBefore)) {
         HostTime next = moment;
         if (barrier != Barrier::NONE && barrierTime < next) next = barrierTime;
         presentTime = std::max(presentTime, next);
-        runDueLines();
+        runDueSteps();
     }
 }
 
@@ -113,16 +100,16 @@ void HeadlessHost::sleepUntil(HostTime deadline, bool wakeOnKey) { advanceTo(dea
 void HeadlessHost::waitForKeyEvent() {
     const uint64_t keysBefore = keysTyped;
     inKeyWait = true;
-    runDueLines();
+    runDueSteps();
     while (keysTyped == keysBefore) {
         if (barrier != Barrier::TICKS) {
-            // Nothing left in the script can type a key.
+            // Nothing left in the timeline can type a key.
             inKeyWait = false;
             std::fprintf(stderr, "the program waits for a key that the script never types\n");
             throw RunStopped{4};
         }
         presentTime = std::max(presentTime, barrierTime);
-        runDueLines();
+        runDueSteps();
     }
     inKeyWait = false;
 }

@@ -1,13 +1,14 @@
 // The headless host: a virtual clock that moves only while the game waits,
-// keys typed by a script, screenshots and state written on the script's word.
+// and a timeline of steps that type keys and act at the moments it names.
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/headless/script.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
+#include "platform/host/key_queue.h"
 
 // Thrown out of the game when the run must stop: the script has ended, or a
 // check failed. The runner exits with the status.
@@ -15,26 +16,45 @@ struct RunStopped {
     int exitStatus;
 };
 
+// One step of a run's timeline, taken in order as the program waits.
+struct RunStep {
+    enum Kind {
+        TYPE,   // type the keys at this moment
+        TICKS,  // let the program run to the start of the ticks-th tick from now
+        IDLE,   // let the program run until it waits for a key that no typed key has ended
+        CALL,   // call at this moment; also after the program has ended
+    };
+    Kind kind;
+    std::string label;           // names the step in messages
+    std::vector<KeyPress> keys;  // TYPE
+    int64_t ticks = 0;           // TICKS
+    std::function<void()> call;  // CALL; may stop the run by throwing RunStopped
+};
+
+using Timeline = std::vector<RunStep>;
+
 class HeadlessHost final : public Host {
 public:
     explicit HeadlessHost(HostTime start = 36000 * TIMER_HZ);
 
-    // The script runs as the game waits. With stopAtEnd the run stops when the
-    // last line has run (the runner); without, time simply goes on (tests).
-    void setScript(Script script, bool stopAtEnd);
+    // The timeline runs as the game waits. With stopAtEnd the run stops when
+    // the last step has run (the runner); without, time simply goes on (tests).
+    void setTimeline(Timeline timeline, bool stopAtEnd);
 
     // Write every tone begun, one a line: "frequency_hz sounding_ms silent_ms".
     void setToneLog(std::FILE* log) { toneLog = log; }
 
-    // After the program has ended: the remaining screenshot and state lines.
-    void finishScript();
+    // After the program has ended: the remaining CALL steps.
+    void finishTimeline();
 
-    // Type keys now, as the script's key lines do.
+    // Type keys now, as the timeline's TYPE steps do.
     void type(std::initializer_list<KeyPress> keys);
 
     // Let virtual time run to the start of the n-th tick from now.
     void runTicks(int64_t n);
 
+    // The virtual moment the host stands at, without running steps due there.
+    HostTime presentMoment() const { return presentTime; }
     int64_t ticksSinceStart() const;
     const std::vector<Tone>& tonesBegun() const { return tonesSoFar; }
 
@@ -47,16 +67,16 @@ public:
 private:
     enum class Barrier { NONE, TICKS, IDLE };
 
-    void runDueLines();
-    void runLine(const ScriptLine& line);
-    void pressScriptKey(KeyPress key);
+    void runDueSteps();
+    void runStep(const RunStep& step);
+    void pressTypedKey(KeyPress key);
     void advanceTo(HostTime moment, bool wakeOnKey);
 
     HostTime startTime;
     HostTime presentTime;
-    Script script;
-    std::size_t nextLine = 0;
-    bool stopAtScriptEnd = false;
+    Timeline timeline;
+    std::size_t nextStep = 0;
+    bool stopAtTimelineEnd = false;
     Barrier barrier = Barrier::NONE;
     HostTime barrierTime = 0;  // TICKS: the moment; IDLE: the moment to give up
     bool inKeyWait = false;    // waitForKey waits and no typed key has ended it

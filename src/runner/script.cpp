@@ -1,4 +1,4 @@
-#include "platform/headless/script.h"
+#include "runner/script.h"
 
 #include <charconv>
 #include <sstream>
@@ -44,6 +44,36 @@ std::optional<KeyPress> parseKeyName(std::string_view word) {
     if (word[0] == '#' && parseWhole(word.substr(1), code) && code >= 1 && code <= 255)
         return KeyPress{static_cast<uint8_t>(code), 0};
     return std::nullopt;
+}
+
+std::optional<std::string> keyName(KeyPress key) {
+    for (const NamedKey& named : NAMED_KEYS)
+        if (key.code == named.key.code && key.scan == named.key.scan) return std::string(named.name);
+    if (key.code == 0) return std::nullopt;
+    if (key.code > 32 && key.code < 127) return std::string(1, static_cast<char>(key.code));
+    return "#" + std::to_string(key.code);
+}
+
+std::optional<std::string> writeScript(const Script& script) {
+    std::string text;
+    for (const ScriptLine& line : script) {
+        switch (line.kind) {
+        case ScriptLine::KEY:
+            text += "key";
+            for (KeyPress key : line.keys) {
+                const std::optional<std::string> name = keyName(key);
+                if (!name) return std::nullopt;
+                text += " " + *name;
+            }
+            break;
+        case ScriptLine::TICKS: text += "ticks " + std::to_string(line.ticks); break;
+        case ScriptLine::IDLE: text += "idle"; break;
+        case ScriptLine::SCREENSHOT: text += "screenshot " + line.file; break;
+        case ScriptLine::STATE: text += "state " + line.file; break;
+        }
+        text += "\n";
+    }
+    return text;
 }
 
 std::optional<Script> parseScript(std::string_view text, std::string& error) {

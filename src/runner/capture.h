@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/host.h"
+#include "platform/host/host_time.h"
 
 // The screen as a PNG at its mode's size, in the palette's colours.
 bool writeScreenshot(const std::string& path);

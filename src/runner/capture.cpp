@@ -1,4 +1,4 @@
-#include "platform/headless/capture.h"
+#include "runner/capture.h"
 
 #include <algorithm>
 #include <array>
@@ -6,10 +6,9 @@
 #include <fstream>
 
 #include "maze/game_state.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
+#include "platform/host/key_queue.h"
+#include "platform/host/screen_pixels.h"
 #include "platform/palette.h"
-#include "platform/screen.h"
 
 namespace {
 

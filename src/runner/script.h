@@ -1,4 +1,5 @@
-// The runner's script: one command a line, checked whole before the run.
+// The runner's script: one command a line, checked whole before the run;
+// read from text and written back to it.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/host/key_queue.h"
 
 struct ScriptLine {
     enum Kind { KEY, TICKS, IDLE, SCREENSHOT, STATE };
@@ -27,3 +28,11 @@ std::optional<Script> parseScript(std::string_view text, std::string& error);
 // A key as a script names it: a printable character, a name such as Up or
 // Enter, or #N for character code N.
 std::optional<KeyPress> parseKeyName(std::string_view word);
+
+// The script's text, one line a command, that parseScript reads back as the
+// same commands; nothing when a key is one that a script cannot name.
+std::optional<std::string> writeScript(const Script& script);
+
+// How a script names the key: its name, the character itself, or #N; nothing
+// for an extended key without a name.
+std::optional<std::string> keyName(KeyPress key);

@@ -1,18 +1,13 @@
 // The narrow seam beneath the platform services. The services keep the
 // framebuffers, the text state, the key queue and the tune parser; a host
 // supplies only time, waiting, key events, presenting pixels and sounding tones.
+// Hosts and tests include the headers of this folder; the game never does.
 #pragma once
 
-#include <cstdint>
 #include <span>
 
+#include "platform/host/host_time.h"
 #include "platform/music.h"
-
-// Host time counts cycles of the PC timer's input clock, 1193182 per second,
-// from a midnight of the host's choosing; one clock tick is 65536 cycles.
-using HostTime = int64_t;
-constexpr HostTime TIMER_HZ = 1193182;
-constexpr HostTime TICK_CYCLES = 65536;
 
 class Host {
 public:

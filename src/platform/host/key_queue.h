@@ -1,0 +1,17 @@
+// The keyboard's queue as hosts fill it and checks look at it.
+#pragma once
+
+#include <cstdint>
+
+// One key press: an ordinary key has its character code; an extended key has
+// code 0 and its PC scan code.
+struct KeyPress {
+    uint8_t code;
+    uint8_t scan;
+};
+
+// A key has been pressed.
+void pressKey(KeyPress key);
+
+// How many keys wait in the queue.
+int keysQueued();

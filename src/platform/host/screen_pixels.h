@@ -1,0 +1,26 @@
+// The screen as hosts show it and checks look at it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/screen.h"
+
+constexpr int MAX_SCREEN_WIDTH = 640;
+constexpr int MAX_SCREEN_HEIGHT = 480;
+
+struct Screen {
+    ScreenMode mode;
+    int16_t width;
+    int16_t height;
+    int16_t textColumns;
+    int16_t textRows;
+    int16_t cellHeight;  // pixel rows of a text cell
+    // Row-major colour indices; only width x height of them are in use.
+    std::array<uint8_t, MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT> pixels;
+    // Grows with every change of the picture, so a host can tell a stale one.
+    uint64_t version;
+};
+
+// The screen as it is now.
+const Screen& screen();
