@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace {
 constexpr int64_t IDLE_LIMIT_TICKS = 1'000'000;
 }
