@@ -27,7 +27,6 @@ protected:
     // A fresh run, as if the program had just started.
     void fresh() {
         startRun("");
-        resetPaceWait();
         buildPerspectiveTables();
         for (PlayerState& player : game.players) player.lives = INITIAL_LIVES;
         game.stepDelay = INITIAL_STEP_DELAY;

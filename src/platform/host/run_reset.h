@@ -1,4 +1,4 @@
-// For tests and benchmarks that run the game again in one process.
+// For tests, which run the game many times in one process.
 #pragma once
 
 // Every service as a run begins: an empty key queue, no polling history, the
