@@ -10,7 +10,7 @@
 #include "platform/host/host.h"
 #include "platform/host/key_queue.h"
 
-// Thrown out of the game when the run must stop: the script has ended, or a
+// Thrown out of the game when the run must stop: the timeline has ended, or a
 // check failed. The runner exits with the status.
 struct RunStopped {
     int exitStatus;
