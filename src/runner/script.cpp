@@ -3,6 +3,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "platform/key_codes.h"
+
 namespace {
 
 struct NamedKey {
@@ -12,7 +14,7 @@ struct NamedKey {
 
 // Extended keys arrive as character 0 and their PC scan code.
 constexpr NamedKey NAMED_KEYS[] = {
-    {"Up", {0, 0x48}},    {"Down", {0, 0x50}},  {"Left", {0, 0x4B}},  {"Right", {0, 0x4D}},
+    {"Up", {0, SCAN_UP}},    {"Down", {0, SCAN_DOWN}},  {"Left", {0, SCAN_LEFT}},  {"Right", {0, SCAN_RIGHT}},
     {"Escape", {27, 0}},  {"Enter", {13, 0}},   {"Space", {32, 0}},
 };
 
