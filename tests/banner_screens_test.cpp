@@ -9,6 +9,7 @@
 #include "flow/banner_screens.h"
 #include "platform/music.h"
 #include "platform/text.h"
+#include "runner_output.h"
 #include "test_support.h"
 
 namespace {
@@ -305,21 +306,13 @@ TEST_F(BannerScreens, TheBannerBuildsUpOneRowAClockTickInChangingColoursAlsoAcro
     }
 }
 
-// The value of a whole-number field in the runner's state file; for the
-// players' fields, the first player's.
-long stateField(const std::string& json, const std::string& name) {
-    const std::size_t at = json.find("\"" + name + "\": ");
-    if (at == std::string::npos) return -1;
-    return std::stol(json.substr(at + name.size() + 4));
-}
-
 TEST(BannerRunner, ATitleBegunInTheDaysLastTickEndsPromptlyAfterMidnight) {
     // The day's last tick begins at 86399.96 s and is cut short by midnight.
     const RunnerResult run = runRunner("--time-of-day 86399.97", "idle\nstate title.json\n");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
-    const std::string state = fileBytes(scratchDir() / "title.json");
-    EXPECT_LE(stateField(state, "tick"), BANNER_ROWS + std::ceil(ticksOf(TITLE_TUNE)) + 1);
-    EXPECT_LT(stateField(state, "clock"), 10);
+    const nlohmann::json state = readState(scratchDir() / "title.json");
+    EXPECT_LE(state.at("tick").get<int>(), BANNER_ROWS + std::ceil(ticksOf(TITLE_TUNE)) + 1);
+    EXPECT_LT(state.at("clock").get<double>(), 10);
 }
 
 TEST(BannerRunner, TheKeyThatEndsTheTitleIsACommandInTheFirstTurnOfLevelOne) {
@@ -328,11 +321,11 @@ TEST(BannerRunner, TheKeyThatEndsTheTitleIsACommandInTheFirstTurnOfLevelOne) {
     const RunnerResult run = runRunner(
         "", "idle\nkey w - - - - - - - - - - - - - - - - - - - -\nidle\nkey Space\nticks 40\nstate play.json\n");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
-    const std::string state = fileBytes(scratchDir() / "play.json");
-    EXPECT_EQ(stateField(state, "level"), 1);
-    EXPECT_EQ(stateField(state, "stepDelay"), INITIAL_STEP_DELAY + 20);
-    EXPECT_EQ(stateField(state, "command"), CMD_BITE);
-    EXPECT_EQ(stateField(state, "keysQueued"), 0);
+    const nlohmann::json state = readState(scratchDir() / "play.json");
+    EXPECT_EQ(state.at("level"), 1);
+    EXPECT_EQ(state.at("stepDelay"), INITIAL_STEP_DELAY + 20);
+    EXPECT_EQ(state.at("players").at(LEFT_PLAYER).at("command"), CMD_BITE);
+    EXPECT_EQ(state.at("keysQueued"), 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/colours.h"
 #include "platform/screen.h"
 #include "platform/text.h"
+#include "runner_output.h"
 #include "test_support.h"
 #include "view/corridor_view.h"
 #include "view/depth_tables.h"
@@ -518,15 +519,6 @@ TEST_F(CorridorView, EveryHeadingSeesTheSameCorridorTurnedWithIt) {
     }
 }
 
-// Both players' headings, in player order, from the runner's state file.
-std::vector<Heading> headingsInState(const std::string& json) {
-    std::vector<Heading> headings;
-    const std::string key = "\"heading\":";
-    for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1))
-        headings.push_back(static_cast<Heading>(std::stoi(json.substr(at + key.size()))));
-    return headings;
-}
-
 // At the start of a level each player faces into the maze from his corner:
 // the left player east or south, the right player west or north. These two
 // times of day give level-2 mazes that together show all four headings.
@@ -540,17 +532,16 @@ TEST(CorridorViewRunner, BothViewsAtTheStartOfALevelForEveryHeading) {
                                            "idle\nkey Space\nidle\nkey Space\nticks 1\n"
                                            "state start.json\nscreenshot start.png\n");
         ASSERT_EQ(run.exitStatus, 0) << run.output;
-        const std::string state = fileBytes(scratchDir() / "start.json");
-        ASSERT_NE(state.find("\"mode\": \"hires\""), std::string::npos) << state;
-        const std::vector<Heading> headings = headingsInState(state);
-        ASSERT_EQ(headings.size(), 2u) << state;
+        const nlohmann::json state = readState(scratchDir() / "start.json");
+        ASSERT_EQ(state.at("mode"), "hires") << state;
+        ASSERT_EQ(state.at("players").size(), 2u) << state;
         const Picture picture = readScreenshot(scratchDir() / "start.png");
         ASSERT_EQ(picture.width, 640);
         ASSERT_EQ(picture.height, 480);
 
         for (int who = LEFT_PLAYER; who <= RIGHT_PLAYER; ++who) {
             SCOPED_TRACE(who);
-            const Heading h = headings[who];
+            const Heading h = state.at("players").at(who).at("heading").get<Heading>();
             ASSERT_TRUE(h >= HEADING_EAST && h <= HEADING_NORTH);
             seen.insert(h);
             const int xo = 320 * who;

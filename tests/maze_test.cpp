@@ -13,6 +13,7 @@
 #include "maze/grow.h"
 #include "platform/random.h"
 #include "platform/text.h"
+#include "runner_output.h"
 #include "test_support.h"
 
 namespace {
@@ -402,58 +403,33 @@ TEST_F(GrowTest, CarvingDrawsForEverySideInsideTheSquareEvenIntoTheMaze) {
     }
 }
 
-// The runner's state file, read just far enough for the checks here.
-struct RunnerState {
-    std::string mode;
-    int level = 0;
-    int ballsLeft = -1;
+// The state file's maze: rows of y, each a list of cell words of x.
+MazeGrid mazeInState(const nlohmann::json& state) {
     MazeGrid maze{};
-};
-
-RunnerState readState(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string json = text.str();
-    RunnerState state;
-    const auto numberAfter = [&](const std::string& key) {
-        const std::size_t at = json.find("\"" + key + "\": ");
-        return at == std::string::npos ? -1 : std::stoi(json.substr(at + key.size() + 4));
-    };
-    const std::size_t modeAt = json.find("\"mode\": \"");
-    if (modeAt != std::string::npos) state.mode = json.substr(modeAt + 9, json.find('"', modeAt + 9) - modeAt - 9);
-    state.level = numberAfter("level");
-    state.ballsLeft = numberAfter("ballsLeft");
-    // Rows of y, each a list of cell words of x.
-    std::size_t at = json.find("\"maze\": [");
-    if (at == std::string::npos) return state;
-    at = json.find('[', at + 9);
-    for (int y = 0; at != std::string::npos && y <= state.level; ++y) {
-        std::istringstream row(json.substr(at + 1, json.find(']', at) - at - 1));
-        std::string word;
-        for (int x = 0; std::getline(row, word, ','); ++x) state.maze[x][y] = static_cast<int16_t>(std::stoi(word));
-        at = json.find('[', json.find(']', at));
-    }
-    return state;
+    const nlohmann::json& rows = state.at("maze");
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        for (std::size_t x = 0; x < rows.at(y).size(); ++x) maze.at(x).at(y) = rows.at(y).at(x).get<int16_t>();
+    return maze;
 }
 
 TEST(MazeRunner, TheMazeScreenAndStateAtItsKeyWait) {
     const std::string options = "--time-of-day 45678.9 --level 12";
     // The first key wait is the maze's unless a title screen comes first.
     ASSERT_EQ(runRunner(options, "idle\nstate first.json\n").exitStatus, 0);
-    const bool titleFirst = readState(scratchDir() / "first.json").mode != "lores";
+    const bool titleFirst = readState(scratchDir() / "first.json").at("mode") != "lores";
     const std::string script = std::string(titleFirst ? "idle\nkey Space\n" : "") +
                                "idle\nscreenshot maze.png\nstate maze.json\n";
     ASSERT_EQ(runRunner(options, script).exitStatus, 0);
-    const RunnerState state = readState(scratchDir() / "maze.json");
-    EXPECT_EQ(state.mode, "lores");
-    ASSERT_EQ(state.level, 12);
-    EXPECT_EQ(state.ballsLeft, 13 * 13 - 2);
-    EXPECT_EQ(mazeFaults(state.maze, 12), "");
+    const nlohmann::json state = readState(scratchDir() / "maze.json");
+    EXPECT_EQ(state.at("mode"), "lores");
+    ASSERT_EQ(state.at("level"), 12);
+    EXPECT_EQ(state.at("ballsLeft"), 13 * 13 - 2);
+    const MazeGrid maze = mazeInState(state);
+    EXPECT_EQ(mazeFaults(maze, 12), "");
     const Picture picture = readScreenshot(scratchDir() / "maze.png");
     ASSERT_EQ(picture.width, 320);
     ASSERT_EQ(picture.height, 200);
-    EXPECT_EQ(pictureFaults(MODE_LORES, picture.width, picture.pixels.data(), state.maze, 12), "");
+    EXPECT_EQ(pictureFaults(MODE_LORES, picture.width, picture.pixels.data(), maze, 12), "");
 
     const std::string firstPng = fileBytes(scratchDir() / "maze.png");
     const std::string firstJson = fileBytes(scratchDir() / "maze.json");

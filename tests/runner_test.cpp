@@ -5,19 +5,15 @@
 
 #include "flow/main_sequence.h"
 #include "platform/music.h"
+#include "runner_output.h"
 #include "test_support.h"
 
 namespace {
 
-// Width and height from a PNG's header chunk.
-std::pair<int, int> pngSize(const std::string& png) {
-    auto word = [&](std::size_t at) {
-        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
-               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
-    };
-    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || png.compare(12, 4, "IHDR") != 0)
-        return {0, 0};
-    return {word(16), word(20)};
+// A screenshot's width and height; 0 by 0 if it is unreadable.
+std::pair<int, int> screenshotSize(const std::filesystem::path& path) {
+    const Picture picture = readScreenshot(path);
+    return {picture.width, picture.height};
 }
 
 // The title screen and the maze screen each end at a key.
@@ -68,9 +64,9 @@ TEST(Runner, ScreenshotsHaveTheirModesSizes) {
     const RunnerResult result =
         runRunner("", "idle\nscreenshot title.png\nkey Space\nidle\nscreenshot maze.png\nstate maze.json\n");
     ASSERT_EQ(result.exitStatus, 0) << result.output;
-    EXPECT_EQ(pngSize(fileBytes(scratchDir() / "title.png")), std::make_pair(640, 480));
-    EXPECT_EQ(pngSize(fileBytes(scratchDir() / "maze.png")), std::make_pair(320, 200));
-    EXPECT_NE(fileBytes(scratchDir() / "maze.json").find("\"mode\": \"lores\""), std::string::npos);
+    EXPECT_EQ(screenshotSize(scratchDir() / "title.png"), std::make_pair(640, 480));
+    EXPECT_EQ(screenshotSize(scratchDir() / "maze.png"), std::make_pair(320, 200));
+    EXPECT_EQ(readState(scratchDir() / "maze.json").at("mode"), "lores");
 }
 
 TEST(Runner, TheSameOptionsGiveTheSameRunAndAnotherTimeOfDayAnotherMaze) {
@@ -120,11 +116,11 @@ TEST(Runner, AfterTheProgramEndsOnlyStateAndScreenshotLinesRun) {
         "", std::string(TO_PLAY) + "ticks 20\nkey Escape\nticks 20\nkey y\nidle\nkey Space\nticks 5\nkey d\n"
                                    "idle\nstate end.json\nscreenshot end.png\n");
     ASSERT_EQ(result.exitStatus, 0) << result.output;
-    const std::string state = fileBytes(scratchDir() / "end.json");
-    EXPECT_NE(state.find("\"mode\": \"text\""), std::string::npos) << state;
-    EXPECT_NE(state.find("\"quitState\": 1"), std::string::npos) << state;
-    EXPECT_NE(state.find("\"level\": 2"), std::string::npos) << state;
-    EXPECT_EQ(pngSize(fileBytes(scratchDir() / "end.png")), std::make_pair(640, 400));
+    const nlohmann::json state = readState(scratchDir() / "end.json");
+    EXPECT_EQ(state.at("mode"), "text") << state;
+    EXPECT_EQ(state.at("quitState"), 1) << state;
+    EXPECT_EQ(state.at("level"), 2) << state;
+    EXPECT_EQ(screenshotSize(scratchDir() / "end.png"), std::make_pair(640, 400));
 }
 
 }  // namespace

@@ -61,39 +61,3 @@ std::string fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-
-Picture readScreenshot(const std::filesystem::path& path) {
-    const std::string png = fileBytes(path);
-    const auto bigEndian = [&](std::size_t at) {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(png[at + i]);
-        return v;
-    };
-    Picture picture;
-    std::string zlib;
-    for (std::size_t at = 8; at + 8 <= png.size();) {
-        const uint32_t length = bigEndian(at);
-        const std::string type = png.substr(at + 4, 4);
-        if (type == "IHDR") {
-            picture.width = static_cast<int>(bigEndian(at + 8));
-            picture.height = static_cast<int>(bigEndian(at + 12));
-        } else if (type == "IDAT") {
-            zlib += png.substr(at + 8, length);
-        }
-        at += 12 + length;
-    }
-    std::string raw;
-    for (std::size_t at = 2; at + 5 <= zlib.size();) {
-        const bool last = zlib[at] & 1;
-        const std::size_t n = static_cast<uint8_t>(zlib[at + 1]) | static_cast<uint8_t>(zlib[at + 2]) << 8;
-        raw += zlib.substr(at + 5, n);
-        at += 5 + n;
-        if (last) break;
-    }
-    if (raw.size() < static_cast<std::size_t>(picture.height) * (picture.width + 1)) return Picture{};
-    for (int y = 0; y < picture.height; ++y) {
-        const std::size_t rowStart = static_cast<std::size_t>(y) * (picture.width + 1) + 1;
-        picture.pixels.insert(picture.pixels.end(), raw.begin() + rowStart, raw.begin() + rowStart + picture.width);
-    }
-    return picture;
-}

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -110,14 +109,3 @@ RunnerResult runRunner(const std::string& arguments, std::string_view scriptText
 
 // A file's whole content.
 std::string fileBytes(const std::filesystem::path& path);
-
-// The runner's screenshot: an indexed PNG of stored deflate blocks, each row
-// led by a filter byte of 0, so its colour indices can be read straight off.
-// An unreadable file gives a picture of size 0.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    int16_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
-Picture readScreenshot(const std::filesystem::path& path);

@@ -1,9 +1,11 @@
 #include "runner/capture.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <fstream>
+#include <optional>
+
+#include <zlib.h>
 
 #include "maze/game_state.h"
 #include "platform/host/key_queue.h"
@@ -12,55 +14,29 @@
 
 namespace {
 
-uint32_t crc32(const std::string& data, std::size_t from) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = from; i < data.size(); ++i)
-        c = table[(c ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
 void putBigEndian(std::string& out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
 }
 
+const Bytef* bytesOf(const char* data) { return reinterpret_cast<const Bytef*>(data); }
+
+// A chunk: its length, type and body, then the CRC of type and body.
 void putChunk(std::string& out, const char* type, const std::string& body) {
     putBigEndian(out, static_cast<uint32_t>(body.size()));
-    const std::size_t typeStart = out.size();
     out.append(type, 4);
     out += body;
-    putBigEndian(out, crc32(out, typeStart));
+    const uLong crc = crc32(crc32(0L, bytesOf(type), 4), bytesOf(body.data()), static_cast<uInt>(body.size()));
+    putBigEndian(out, static_cast<uint32_t>(crc));
 }
 
-// A zlib stream of stored (uncompressed) deflate blocks: simple and exact.
-std::string zlibStored(const std::string& raw) {
-    std::string z = "\x78\x01";
-    std::size_t pos = 0;
-    do {
-        const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-        const bool last = pos + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<char>(n & 0xFF));
-        z.push_back(static_cast<char>(n >> 8));
-        z.push_back(static_cast<char>(~n & 0xFF));
-        z.push_back(static_cast<char>((~n >> 8) & 0xFF));
-        z.append(raw, pos, n);
-        pos += n;
-    } while (pos < raw.size());
-    uint32_t a = 1, b = 0;
-    for (unsigned char c : raw) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    putBigEndian(z, (b << 16) | a);
+// The raw rows as a zlib stream; nothing if zlib fails.
+std::optional<std::string> deflated(const std::string& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string z(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(z.data()), &size, bytesOf(raw.data()), static_cast<uLong>(raw.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
+        return std::nullopt;
+    z.resize(size);
     return z;
 }
 
@@ -94,7 +70,7 @@ const char* modeName(ScreenMode mode) {
 
 }  // namespace
 
-std::string encodePng(const unsigned char* pixels, int width, int height) {
+std::optional<std::string> encodePng(const unsigned char* pixels, int width, int height) {
     std::string png = "\x89PNG\r\n\x1a\n";
     std::string header;
     putBigEndian(header, static_cast<uint32_t>(width));
@@ -114,14 +90,17 @@ std::string encodePng(const unsigned char* pixels, int width, int height) {
         raw.push_back(0);  // no filter
         raw.append(reinterpret_cast<const char*>(pixels + y * width), width);
     }
-    putChunk(png, "IDAT", zlibStored(raw));
+    const std::optional<std::string> rows = deflated(raw);
+    if (!rows) return std::nullopt;
+    putChunk(png, "IDAT", *rows);
     putChunk(png, "IEND", "");
     return png;
 }
 
 bool writeScreenshot(const std::string& path) {
     const Screen& s = screen();
-    return writeWhole(path, encodePng(s.pixels.data(), s.width, s.height));
+    const std::optional<std::string> png = encodePng(s.pixels.data(), s.width, s.height);
+    return png && writeWhole(path, *png);
 }
 
 std::string stateJson(HostTime now, int64_t ticks) {
