@@ -2,6 +2,8 @@
 // the view square, the flood fill of its ceiling, and a view's worth of
 // drawing (the game's own views are measured in view_bench.cpp), each to be
 // read against one box.
+#include <initializer_list>
+
 #include <benchmark/benchmark.h>
 
 #include "platform/colours.h"
@@ -89,7 +91,7 @@ void BM_CorridorLikeView(benchmark::State& state) {
         drawCorridorEdges();
         floodFill(160, 81, LIGHT_BLUE, BLACK);
         floodFill(160, 398, BROWN, BLACK);
-        for (int16_t radius : {12, 8, 5, 3}) {
+        for (const int16_t radius : std::initializer_list<int16_t>{12, 8, 5, 3}) {
             const int16_t y = static_cast<int16_t>(330 - 10 * radius);
             drawCircle(160, y, radius, LIGHT_GREY);
             floodFill(160, y, WHITE, LIGHT_GREY);

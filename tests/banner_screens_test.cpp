@@ -26,7 +26,7 @@ bool cellShows(int16_t row, int16_t column, char glyph, int16_t colour) {
     const int x0 = 8 * (column - 1), y0 = 16 * (row - 1);
     uint8_t before[16][8];
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 8; ++x) before[y][x] = static_cast<uint8_t>(getPixel(x0 + x, y0 + y));
+        for (int x = 0; x < 8; ++x) before[y][x] = static_cast<uint8_t>(at(x0 + x, y0 + y));
     const int16_t colourBefore = textColor();
     setTextColor(colour);
     locate(row, column);
@@ -34,8 +34,8 @@ bool cellShows(int16_t row, int16_t column, char glyph, int16_t colour) {
     bool same = true;
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 8; ++x) {
-            same = same && getPixel(x0 + x, y0 + y) == before[y][x];
-            setPixel(x0 + x, y0 + y, before[y][x]);
+            same = same && at(x0 + x, y0 + y) == before[y][x];
+            setPixel(static_cast<int16_t>(x0 + x), static_cast<int16_t>(y0 + y), before[y][x]);
         }
     }
     setTextColor(colourBefore);
@@ -46,7 +46,7 @@ bool cellShows(int16_t row, int16_t column, char glyph, int16_t colour) {
 int16_t cellColour(int16_t row, int16_t column) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 8; ++x)
-            if (int16_t c = getPixel(8 * (column - 1) + x, 16 * (row - 1) + y)) return c;
+            if (int16_t c = at(8 * (column - 1) + x, 16 * (row - 1) + y)) return c;
     return 0;
 }
 
@@ -243,7 +243,7 @@ std::vector<std::string> rowsWithAnything() {
     for (int16_t row = 1; row <= BANNER_ROWS; ++row) {
         bool lit = false;
         for (int x = 0; x < 640 && !lit; ++x)
-            for (int y = 16 * (row - 1); y < 16 * row && !lit; ++y) lit = getPixel(x, y) != 0;
+            for (int y = 16 * (row - 1); y < 16 * row && !lit; ++y) lit = at(x, y) != 0;
         rows.push_back(lit ? "lit" : "");
     }
     return rows;

@@ -20,7 +20,7 @@ protected:
         const Screen& s = screen();
         for (int y = 0; y < s.height; ++y) {
             for (int x = 0; x < s.width; ++x) {
-                if (getPixel(x, y) == colour) found.insert({x, y});
+                if (at(x, y) == colour) found.insert({x, y});
             }
         }
         return found;
@@ -60,7 +60,7 @@ protected:
 // ---- lines ----
 
 struct LineCase {
-    int x1, y1, x2, y2;
+    int16_t x1, y1, x2, y2;
 };
 
 TEST_F(DrawTest, LinesInEveryOctantIncludeBothEndsAndStepWithoutGaps) {
@@ -81,7 +81,7 @@ TEST_F(DrawTest, LinesInEveryOctantIncludeBothEndsAndStepWithoutGaps) {
         EXPECT_EQ(static_cast<int>(forward.size()), length + 1);
         // One pixel per step along the major axis, each touching the next.
         for (auto [x, y] : forward) {
-            if (std::pair(x, y) == std::pair(c.x2, c.y2)) continue;
+            if (x == c.x2 && y == c.y2) continue;
             int neighbours = 0;
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
@@ -186,12 +186,12 @@ TEST_F(DrawTest, FullCircleReachesItsRadiusInEveryDirection) {
 TEST_F(DrawTest, SmileAndFrownArcsRunCounterClockwiseOnTheScreen) {
     struct Case {
         const char* name;
-        int cy;
+        int16_t cy;
         Arc arc;
         std::vector<Pixel> in;
         std::vector<Pixel> out;
     };
-    const int cx = 160;
+    const int16_t cx = 160;
     const Case cases[] = {
         {"smile", 448, {4.0f, 5.4f},
          {{cx - 5, 454}, {cx - 4, 455}, {cx, 456}, {cx + 4, 455}, {cx + 5, 454}},
@@ -280,13 +280,14 @@ TEST_F(DrawTest, CircleOutlinesHoldFillsInAndOut) {
         for (float radius = 0.75f; radius <= 80; radius += radius < 24 ? 0.25f : 2.75f) {
             // Only the window around the circle is looked at; its frame keeps
             // the outside fill within it.
-            const Extent window{150, 70, 490, 410};
+            const int16_t left = 150, top = 70, right = 490, bottom = 410;
+            const Extent window{left, top, right, bottom};
             clearScreen();
-            drawBox(window.left, window.top, window.right, window.bottom, 1);
+            drawBox(left, top, right, bottom, 1);
             drawCircle(320, 240, radius, 1, FULL_CIRCLE, aspect);
             const Extent ring = extentOf(1, {window.left + 1, window.top + 1, window.right - 1, window.bottom - 1});
             floodFill(320, 240, 3, 1);
-            floodFill(window.left + 1, window.top + 1, 2, 1);
+            floodFill(left + 1, top + 1, 2, 1);
             const bool hasInside = ring.right - ring.left >= 2 && ring.bottom - ring.top >= 2;
             if (hasInside) {
                 ASSERT_EQ(getPixel(320, 240), 3) << radius << " aspect " << aspect.value_or(1);
@@ -347,7 +348,7 @@ TEST_F(DrawTest, FillCoversTheWholeScreen) {
 TEST_F(DrawTest, FillWindsThroughAComb) {
     // Teeth in every other column, joined along the bottom: the most runs a
     // screen can hold.
-    for (int x = 1; x < 640; x += 2) drawLine(x, 0, x, 478, 1);
+    for (int16_t x = 1; x < 640; x += 2) drawLine(x, 0, x, 478, 1);
     floodFill(0, 0, 2, 1);
     EXPECT_EQ(countOf(2), 640 * 480 - 320 * 479);
     EXPECT_EQ(countOf(0), 0);
@@ -379,7 +380,7 @@ TEST_F(DrawTest, RepeatedFillsEachPaintTheirWholeRegion) {
     auto insideOf = [](int top, int colour) {
         int count = 0;
         for (int y = top + 1; y < top + 20; ++y) {
-            for (int x = 11; x < 30; ++x) count += getPixel(x, y) == colour;
+            for (int x = 11; x < 30; ++x) count += at(x, y) == colour;
         }
         return count;
     };
@@ -388,7 +389,7 @@ TEST_F(DrawTest, RepeatedFillsEachPaintTheirWholeRegion) {
         drawBox(10, 10, 30, 30, 1);
         drawBox(10, 40, 30, 60, 1);
         for (int i = 0; i < 600; ++i) {
-            const int paint = 2 + i % 2;
+            const auto paint = static_cast<int16_t>(2 + i % 2);
             floodFill(20, 20, paint, 1);
             ASSERT_EQ(insideOf(10, paint), 19 * 19) << "fill " << i << " mode " << mode;
             if (i % 7 == 0) {
@@ -411,7 +412,7 @@ TEST_F(DrawTest, FillPassesPixelsPaintedAnyNumberOfFillsBefore) {
             floodFill(20, 20, 2, 1);
             if (between != MODE_HIRES) setScreenMode(between);
             drawBox(100, 100, 104, 104, 1);
-            for (int i = 0; i < fillsBetween; ++i) floodFill(102, 102, 3 + i % 2, 1);
+            for (int i = 0; i < fillsBetween; ++i) floodFill(102, 102, static_cast<int16_t>(3 + i % 2), 1);
             if (between != MODE_HIRES) {
                 setScreenMode(MODE_HIRES);
                 drawBox(10, 10, 60, 30, 1);

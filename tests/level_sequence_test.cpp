@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "flow/main_sequence.h"
@@ -41,7 +42,7 @@ protected:
 constexpr const char* TO_PLAY = "idle\nkey Space\nidle\nkey Space\n";
 
 TEST_F(LevelSequence, ALevelStartsOnItsPlayScreenWithThePlayersInTheirCorners) {
-    for (int16_t level : {1, 7}) {
+    for (const int16_t level : std::initializer_list<int16_t>{1, 7}) {
         runProgram(std::string(TO_PLAY) + "ticks 15\n", level);  // the opening tune takes 14
         ASSERT_FALSE(programEnded);
         EXPECT_EQ(screen().mode, MODE_HIRES);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -226,7 +227,7 @@ TEST_F(PlayLoop, ThePaceWaitCountsChangesOfTheClockSinceTheLastWait) {
 }
 
 TEST_F(PlayLoop, TheSavedReadingAloneTellsThatTheClockHasNotMovedSinceTheLastWait) {
-    for (const int16_t stepDelay : {0, 4}) {
+    for (const int16_t stepDelay : std::initializer_list<int16_t>{0, 4}) {
         SCOPED_TRACE(testing::Message() << "step delay " << stepDelay);
         fresh();
         lastBallAhead(1);

@@ -17,7 +17,7 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
     std::vector<Rgb> palette;
-    int16_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    int16_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
 Picture readScreenshot(const std::filesystem::path& path);

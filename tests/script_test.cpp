@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/key_codes.h"
 #include "runner/script.h"
 
 namespace {
@@ -9,7 +10,7 @@ bool sameKey(KeyPress a, KeyPress b) { return a.code == b.code && a.scan == b.sc
 TEST(ScriptFormat, EveryKeyAScriptCanNameReadsBackAsItself) {
     std::vector<KeyPress> keys;
     for (int code = 1; code <= 255; ++code) keys.push_back({static_cast<uint8_t>(code), 0});
-    for (uint8_t arrow : {0x48, 0x50, 0x4B, 0x4D}) keys.push_back({0, arrow});
+    for (const uint8_t arrow : {SCAN_UP, SCAN_DOWN, SCAN_LEFT, SCAN_RIGHT}) keys.push_back({0, arrow});
     for (KeyPress key : keys) {
         SCOPED_TRACE(testing::Message() << "code " << int{key.code} << " scan " << int{key.scan});
         const std::optional<std::string> name = keyName(key);

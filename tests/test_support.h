@@ -30,7 +30,7 @@ Timeline timelineOfText(std::string_view scriptText, const HeadlessHost& host);
 // game through the hooks, called just before the host lets time pass.
 class WatchingHost final : public Host {
 public:
-    explicit WatchingHost(HeadlessHost& inner) : inner(inner) {}
+    explicit WatchingHost(HeadlessHost& beneath) : inner(beneath) {}
 
     std::function<void()> beforeSleep;    // the game lets the clock run on
     std::function<void()> beforeKeyWait;  // the game waits for a key press

@@ -16,7 +16,7 @@ protected:
         for (int y = s.cellHeight * (row - 1); y < s.cellHeight * row; ++y) {
             uint8_t b = 0;
             for (int i = 0; i < 8; ++i) {
-                if (getPixel(8 * (column - 1) + i, y) != 0) b |= 0x80 >> i;
+                if (at(8 * (column - 1) + i, y) != 0) b |= 0x80 >> i;
             }
             bits.push_back(b);
         }
@@ -55,7 +55,7 @@ TEST_F(TextTest, AGlyphReplacesItsWholeCell) {
     for (int row = 0; row < 16; ++row) {
         for (int i = 0; i < 8; ++i) {
             const int expected = (glyph[row] & (0x80 >> i)) ? 14 : 0;
-            ASSERT_EQ(getPixel(16 + i, 16 + row), expected) << i << "," << row;
+            ASSERT_EQ(at(16 + i, 16 + row), expected) << i << "," << row;
         }
     }
     EXPECT_EQ(getPixel(15, 20), 9);
@@ -172,7 +172,7 @@ TEST_F(TextTest, ModeChangeHomesTheCursorAndResetsTheColour) {
     EXPECT_EQ(cellBits(1, 1), glyphBits('A'));
     int white = 0;
     for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 8; ++x) white += getPixel(x, y) == 15;
+        for (int x = 0; x < 8; ++x) white += at(x, y) == 15;
     }
     EXPECT_GT(white, 0);
     EXPECT_EQ(textColor(), 15);
@@ -186,7 +186,7 @@ TEST_F(TextTest, SmallScreenUsesEightByEightCells) {
     const std::array<uint8_t, 8>& glyph = FONT_8X8['Q'];
     for (int row = 0; row < 8; ++row) {
         for (int i = 0; i < 8; ++i) {
-            ASSERT_EQ(getPixel(312 + i, 192 + row), (glyph[row] & (0x80 >> i)) ? 40 : 0);
+            ASSERT_EQ(at(312 + i, 192 + row), (glyph[row] & (0x80 >> i)) ? 40 : 0);
         }
     }
     locate(3, 2);

@@ -102,10 +102,10 @@ void fillRuns(uint8_t* p, Lanes pValue, uint8_t* q, Lanes qValue, int n) {
 template <bool STAMPED>
 class Filler {
 public:
-    Filler(uint8_t paint, uint8_t border, uint8_t stamp)
-        : pixels(framebuffer()), width(screen().width), height(screen().height),
-          border(border), stamp(stamp), paintLanes(lanesOf(paint)), borderLanes(lanesOf(border)),
-          stampLanes(lanesOf(stamp)) {}
+    Filler(uint8_t paintColour, uint8_t borderColour, uint8_t stampColour)
+        : pixels(framebuffer()), width(screen().width), height(screen().height), border(borderColour),
+          stamp(stampColour), paintLanes(lanesOf(paintColour)), borderLanes(lanesOf(borderColour)),
+          stampLanes(lanesOf(stampColour)) {}
 
     void fill(int x, int y) {
         top = segments;

@@ -84,15 +84,16 @@ std::optional<std::string> encodePng(const unsigned char* pixels, int width, int
         palette.push_back(static_cast<char>(c.b));
     }
     putChunk(png, "PLTE", palette);
+    const auto rowLength = static_cast<std::size_t>(width), rows = static_cast<std::size_t>(height);
     std::string raw;
-    raw.reserve(static_cast<std::size_t>(height) * (width + 1));
-    for (int y = 0; y < height; ++y) {
+    raw.reserve(rows * (rowLength + 1));
+    for (std::size_t y = 0; y < rows; ++y) {
         raw.push_back(0);  // no filter
-        raw.append(reinterpret_cast<const char*>(pixels + y * width), width);
+        raw.append(reinterpret_cast<const char*>(pixels + y * rowLength), rowLength);
     }
-    const std::optional<std::string> rows = deflated(raw);
-    if (!rows) return std::nullopt;
-    putChunk(png, "IDAT", *rows);
+    const std::optional<std::string> deflatedRows = deflated(raw);
+    if (!deflatedRows) return std::nullopt;
+    putChunk(png, "IDAT", *deflatedRows);
     putChunk(png, "IEND", "");
     return png;
 }

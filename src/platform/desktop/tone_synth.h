@@ -10,7 +10,7 @@
 
 class ToneSynth {
 public:
-    explicit ToneSynth(int sampleRate) : sampleRate(sampleRate) {}
+    explicit ToneSynth(int samplesPerSecond) : sampleRate(samplesPerSecond) {}
 
     // Starts a tune at the next sample, dropping whatever was still queued.
     void start(std::span<const Tone> tones);
