@@ -1,6 +1,7 @@
 #include "platform/draw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +27,7 @@ struct Canvas {
         if (holds(x, y)) pixels[y * width + x] = colour;
     }
 
-    // A horizontal run from x1 to x2 (x1 <= x2), clipped to the screen.
+    // A horizontal run from x1 to x2, clipped to the screen; none where x2 < x1.
     void plotRow(int x1, int x2, int y, uint8_t colour) const {
         if (y < 0 || y >= height) return;
         x1 = std::max(x1, 0);
@@ -42,9 +43,7 @@ struct Canvas {
         for (uint8_t* p = pixels + y1 * width + x; y1 <= y2; ++y1, p += width) *p = colour;
     }
 
-    // Both end points are drawn, and a line is the same whichever end it
-    // starts from: it is always traced from the end with the smaller major
-    // coordinate.
+    // Both end points are drawn; traceLine gives the pixels between.
     void plotLine(int x1, int y1, int x2, int y2, uint8_t colour) const {
         if (y1 == y2) {
             plotRow(std::min(x1, x2), std::max(x1, x2), y1, colour);
@@ -54,50 +53,15 @@ struct Canvas {
             plotColumn(x1, std::min(y1, y2), std::max(y1, y2), colour);
             return;
         }
-        const bool inside = holds(x1, y1) && holds(x2, y2);
-        const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
-        if (steep) {
-            std::swap(x1, y1);
-            std::swap(x2, y2);
-        }
-        if (x1 > x2) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        const int dx = x2 - x1;
-        const int dy = std::abs(y2 - y1);
-        const int yStep = y1 < y2 ? 1 : -1;
-        int error = dx / 2;
-        if (inside) {
-            // Both ends on the screen, so every pixel between: step through
-            // the framebuffer without a check per pixel.
-            const int majorStep = steep ? width : 1;
-            const int minorStep = steep ? yStep : yStep * width;
-            uint8_t* p = pixels + (steep ? x1 * width + y1 : y1 * width + x1);
-            for (int x = x1; x <= x2; ++x) {
-                *p = colour;
-                p += majorStep;
-                error -= dy;
-                if (error < 0) {
-                    p += minorStep;
-                    error += dx;
-                }
-            }
+        if (holds(x1, y1) && holds(x2, y2)) {
+            // Both ends on the screen, so every pixel between: no check per pixel.
+            uint8_t* const p = pixels;
+            const int w = width;
+            traceLine(x1, y1, x2, y2, [p, w, colour](int x, int y) { p[y * w + x] = colour; });
             return;
         }
         const Canvas canvas = *this;
-        for (int x = x1, y = y1; x <= x2; ++x) {
-            if (steep) {
-                canvas.plot(y, x, colour);
-            } else {
-                canvas.plot(x, y, colour);
-            }
-            error -= dy;
-            if (error < 0) {
-                y += yStep;
-                error += dx;
-            }
-        }
+        traceLine(x1, y1, x2, y2, [canvas, colour](int x, int y) { canvas.plot(x, y, colour); });
     }
 };
 
@@ -204,6 +168,18 @@ double roundAspect() {
     return 4.0 * s.height / (3.0 * s.width);
 }
 
+// The horizontal and vertical radii of drawCircle's ellipse.
+struct Radii {
+    double x, y;
+};
+
+Radii radiiOf(float radius, std::optional<float> aspect) {
+    double ratio = aspect.value_or(roundAspect());
+    if (!(ratio > 0)) ratio = roundAspect();
+    const double r = radius > 0 ? std::min<double>(radius, MAX_RADIUS) : 0;
+    return {ratio <= 1 ? r : r / ratio, ratio <= 1 ? r * ratio : r};
+}
+
 }  // namespace
 
 void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
@@ -236,11 +212,7 @@ void drawCircle(int16_t cx, int16_t cy, float radius, int16_t colour, std::optio
                 std::optional<float> aspect) {
     const uint8_t ink = resolveColour(colour);
     const Canvas canvas;
-    double ratio = aspect.value_or(roundAspect());
-    if (!(ratio > 0)) ratio = roundAspect();
-    const double r = radius > 0 ? std::min<double>(radius, MAX_RADIUS) : 0;
-    const double rx = ratio <= 1 ? r : r / ratio;
-    const double ry = ratio <= 1 ? r * ratio : r;
+    const auto [rx, ry] = radiiOf(radius, aspect);
     if (roundToInt(rx) == 0 && roundToInt(ry) == 0) {
         canvas.plot(cx, cy, ink);
     } else if (!arc && canvas.holds(cx - roundToInt(rx), cy - roundToInt(ry)) &&
@@ -260,3 +232,30 @@ void drawCircle(int16_t cx, int16_t cy, float radius, int16_t colour, std::optio
     }
     screenChanged();
 }
+
+void fillCircle(int16_t cx, int16_t cy, float radius, int16_t colour, std::optional<float> aspect) {
+    const auto [rx, ry] = radiiOf(radius, aspect);
+    const RunPainter painter(colour);
+    if (roundToInt(rx) == 0 && roundToInt(ry) == 0) {
+        painter.paint(cx, cx, cy);
+        return;
+    }
+    // Each row of the outline, mirrored about the centre, is filled out to
+    // its farthest pixel; rows beyond any screen are not kept.
+    std::array<int, MAX_SCREEN_HEIGHT> reach;
+    reach.fill(-1);
+    traceEllipse(rx, ry, [&reach](int dx, int dy) {
+        if (dx >= 0 && dy >= 0 && dy < MAX_SCREEN_HEIGHT) reach[dy] = std::max(reach[dy], dx);
+    });
+    for (int dy = 0; dy < MAX_SCREEN_HEIGHT && reach[dy] >= 0; ++dy) {
+        painter.paint(cx - reach[dy], cx + reach[dy], cy + dy);
+        if (dy != 0) painter.paint(cx - reach[dy], cx + reach[dy], cy - dy);
+    }
+}
+
+RunPainter::RunPainter(int16_t colour)
+    : pixels(framebuffer()), width(screen().width), height(screen().height), ink(resolveColour(colour)) {}
+
+RunPainter::~RunPainter() { screenChanged(); }
+
+void RunPainter::paint(int x1, int x2, int y) const { Canvas{pixels, width, height}.plotRow(x1, x2, y, ink); }

@@ -1,5 +1,7 @@
 #include "view/corridor_view.h"
 
+#include <algorithm>
+
 #include "maze/game_state.h"
 #include "maze/heading.h"
 #include "platform/colours.h"
@@ -8,12 +10,10 @@
 #include "platform/text.h"
 #include "view/opponent_figure.h"
 #include "view/depth_tables.h"
+#include "view/open_space.h"
 #include "view/view_square.h"
 
 namespace {
-
-// From this depth on the sides are marked by posts and single points only.
-constexpr int16_t FAR_DEPTH = 20;
 
 constexpr int16_t VIEW_CENTRE_X = 160;
 
@@ -85,37 +85,23 @@ void drawSideLine(const Sight& sight, const Side& side, int16_t d, int16_t yNear
     drawLine(edgeAt(sight, side, d), yNear, edgeAt(sight, side, static_cast<int16_t>(d + 1)), yFar, BLACK);
 }
 
-// The ceiling and floor edges of a side wall.
-void drawWallEdges(const Sight& sight, const Side& side, int16_t d) {
-    drawSideLine(sight, side, d, perspective.topY[d], perspective.topY[d + 1]);
-    drawSideLine(sight, side, d, perspective.bottomY[d], perspective.bottomY[d + 1]);
+Opening openingOf(const Sight& sight, const Side& side, int16_t d) {
+    if (!sideOpen(sight, side, d)) return Opening::WALL;
+    return sidePassageGoesOn(sight, side, d) ? Opening::PASSAGE : Opening::SIDE_CELL;
 }
 
-// The far wall of a side passage that goes on in the viewing direction.
-void drawSidePassageWall(const Sight& sight, const Side& side, int16_t d) {
-    drawSideLine(sight, side, d, perspective.sideTopY[d], perspective.sideTopY[d + 1]);
-    drawSideLine(sight, side, d, perspective.sideBottomY[d], perspective.sideBottomY[d + 1]);
-}
-
-// The wall that closes the side cell ahead, flat at the heights of the far plane.
-void drawSideCellEnd(const Sight& sight, const Side& side, int16_t d) {
-    drawSideLine(sight, side, d, perspective.topY[d + 1], perspective.topY[d + 1]);
-    drawSideLine(sight, side, d, perspective.bottomY[d + 1], perspective.bottomY[d + 1]);
+// Where the wall the side shows meets the ceiling and the floor.
+void drawSideEdges(const Sight& sight, const Side& side, int16_t d, Opening opening) {
+    const SideEdges edges = sideEdges(opening, d);
+    drawSideLine(sight, side, d, edges.topNear, edges.topFar);
+    drawSideLine(sight, side, d, edges.bottomNear, edges.bottomFar);
 }
 
 // A side of a near cell on the way to the wall ahead.
-void drawNearSide(const Sight& sight, const Side& side, int16_t d) {
+void drawNearSide(const Sight& sight, const Side& side, int16_t d, Opening opening) {
     const auto j = static_cast<int16_t>(d + 1);
-    if (sideOpen(sight, side, d)) {
-        drawPost(sight, side, j);
-        if (sidePassageGoesOn(sight, side, d))
-            drawSidePassageWall(sight, side, d);
-        else
-            drawSideCellEnd(sight, side, d);
-    } else {
-        drawWallEdges(sight, side, d);
-        if (sideOpen(sight, side, j)) drawPost(sight, side, j);
-    }
+    drawSideEdges(sight, side, d, opening);
+    if (opening != Opening::WALL || sideOpen(sight, side, j)) drawPost(sight, side, j);
 }
 
 // A side of a far cell: a post where it opens, two points where it is wall.
@@ -132,20 +118,10 @@ void drawFarSide(const Sight& sight, const Side& side, int16_t d) {
 
 // A side of the near cell whose way ahead is closed; its far plane is the
 // plane of the wall ahead.
-void drawSideBesideWallAhead(const Sight& sight, const Side& side, int16_t d) {
-    const auto j = static_cast<int16_t>(d + 1);
-    if (sideOpen(sight, side, d)) {
-        if (sidePassageGoesOn(sight, side, d)) {
-            drawSidePassageWall(sight, side, d);
-            drawPost(sight, side, j);
-        } else {
-            // These continue the edges of the wall ahead: no corner between them.
-            drawSideCellEnd(sight, side, d);
-        }
-    } else {
-        drawWallEdges(sight, side, d);
-        drawPost(sight, side, j);
-    }
+void drawSideBesideWallAhead(const Sight& sight, const Side& side, int16_t d, Opening opening) {
+    drawSideEdges(sight, side, d, opening);
+    // A side cell's end continues the edges of the wall ahead: no corner between them.
+    if (opening != Opening::SIDE_CELL) drawPost(sight, side, static_cast<int16_t>(d + 1));
 }
 
 void printCoordinatesLine(int16_t p, const PlayerState& viewer) {
@@ -164,8 +140,7 @@ void drawBallMap(const Sight& sight) {
     const auto cx = static_cast<int16_t>(sight.xo + MAP_CENTRE_X);
     fillBox(static_cast<int16_t>(cx - MAP_HALF_SIZE), MAP_CENTRE_Y - MAP_HALF_SIZE,
             static_cast<int16_t>(cx + MAP_HALF_SIZE), MAP_CENTRE_Y + MAP_HALF_SIZE, BLACK);
-    drawCircle(cx, MAP_CENTRE_Y, MAP_RADIUS, LIGHT_GREEN);
-    floodFill(cx, MAP_CENTRE_Y, LIGHT_GREEN, LIGHT_GREEN);
+    fillCircle(cx, MAP_CENTRE_Y, MAP_RADIUS, LIGHT_GREEN);
     drawLine(cx, MAP_CENTRE_Y, static_cast<int16_t>(cx + NEEDLE_LENGTH * sight.step.x),
              static_cast<int16_t>(MAP_CENTRE_Y + NEEDLE_LENGTH * sight.step.y), WHITE);
     for (int16_t i = -MAP_REACH; i <= MAP_REACH; ++i) {
@@ -186,53 +161,53 @@ void clearView(int16_t p) {
     drawBox(square.left, square.top, square.right, square.bottom, BLACK);
 }
 
-// Draws the sides of every cell whose way ahead is open; returns the depth
-// of the first cell that is closed ahead. No open bit leads out of the
-// maze, so the walk ends at a wall within it.
-int16_t walkCorridor(const Sight& sight, const Side& right, const Side& left) {
-    int16_t d = 0;
-    while ((cellAt(sight, d) & sight.wayAhead) != 0) {
+// The corridor as far as the first cell closed ahead. No open bit leads out
+// of the maze, so it ends at a wall within it.
+CorridorShape corridorShape(const Sight& sight, const Side& right, const Side& left) {
+    CorridorShape shape{};
+    shape.xo = sight.xo;
+    while ((cellAt(sight, shape.wallDepth) & sight.wayAhead) != 0) ++shape.wallDepth;
+    shape.nearCells = std::min<int16_t>(static_cast<int16_t>(shape.wallDepth + 1), FAR_DEPTH);
+    for (int16_t d = 0; d < shape.nearCells; ++d) {
+        shape.right[d] = openingOf(sight, right, d);
+        shape.left[d] = openingOf(sight, left, d);
+    }
+    return shape;
+}
+
+// The sides of every cell whose way ahead is open.
+void walkCorridor(const Sight& sight, const Side& right, const Side& left, const CorridorShape& shape) {
+    for (int16_t d = 0; d < shape.wallDepth; ++d) {
         if (d < FAR_DEPTH) {
-            drawNearSide(sight, right, d);
-            drawNearSide(sight, left, d);
+            drawNearSide(sight, right, d, shape.right[d]);
+            drawNearSide(sight, left, d, shape.left[d]);
         } else {
             drawFarSide(sight, right, d);
             drawFarSide(sight, left, d);
         }
-        ++d;
     }
-    return d;
 }
 
-void drawWallAhead(const Sight& sight, const Side& right, const Side& left, int16_t wallDepth) {
+void drawWallAhead(const Sight& sight, const Side& right, const Side& left, const CorridorShape& shape) {
+    const int16_t wallDepth = shape.wallDepth;
     const auto j = static_cast<int16_t>(wallDepth + 1);
     const auto xl = static_cast<int16_t>(sight.xo + perspective.leftX[j]);
     const auto xr = static_cast<int16_t>(sight.xo + perspective.rightX[j]);
     if (wallDepth < FAR_DEPTH) {
         drawLine(xl, perspective.topY[j], xr, perspective.topY[j], BLACK);
         drawLine(xl, perspective.bottomY[j], xr, perspective.bottomY[j], BLACK);
-        drawSideBesideWallAhead(sight, right, wallDepth);
-        drawSideBesideWallAhead(sight, left, wallDepth);
+        drawSideBesideWallAhead(sight, right, wallDepth, shape.right[wallDepth]);
+        drawSideBesideWallAhead(sight, left, wallDepth, shape.left[wallDepth]);
     } else {
         drawBox(xl, perspective.topY[j], xr, perspective.bottomY[j], BLACK);
     }
-}
-
-// The black edges close the ceiling and the floor off from the walls; the
-// fills spread only to direct neighbours, so the diagonal steps of the edges
-// hold them.
-void colourOpenSpace(const Sight& sight) {
-    const auto cx = static_cast<int16_t>(sight.xo + VIEW_CENTRE_X);
-    floodFill(cx, static_cast<int16_t>(perspective.topY[0] + 1), LIGHT_BLUE, BLACK);
-    floodFill(cx, static_cast<int16_t>(perspective.bottomY[0] - 1), BROWN, BLACK);
 }
 
 void drawBall(const Sight& sight, int16_t d) {
     const auto cx = static_cast<int16_t>(sight.xo + VIEW_CENTRE_X);
     const int16_t cy = perspective.bottomY[d + 1];
     const float radius = perspective.ballRadius[d];
-    drawCircle(cx, cy, radius, LIGHT_GREY);
-    floodFill(cx, cy, WHITE, LIGHT_GREY);
+    fillCircle(cx, cy, radius, WHITE);
     drawCircle(cx, cy, radius, BLACK);
 }
 
@@ -260,10 +235,11 @@ void drawViewToward(Heading h) {
     printStatusLine();
     drawBallMap(sight);
     clearView(p);
-    const int16_t wallDepth = walkCorridor(sight, right, left);
-    drawWallAhead(sight, right, left, wallDepth);
-    colourOpenSpace(sight);
-    drawBallsAndOtherPlayer(sight, wallDepth, game.players[1 - p]);
+    const CorridorShape shape = corridorShape(sight, right, left);
+    paintOpenSpace(shape);
+    walkCorridor(sight, right, left, shape);
+    drawWallAhead(sight, right, left, shape);
+    drawBallsAndOtherPlayer(sight, shape.wallDepth, game.players[1 - p]);
 }
 
 void drawViewEast() { drawViewToward(HEADING_EAST); }

@@ -30,11 +30,6 @@ Look lookBetween(Heading viewer, Heading other) {
     return Look::BACK;
 }
 
-void drawBlackDot(int16_t x, int16_t y, float radius) {
-    drawCircle(x, y, radius, BLACK);
-    floodFill(x, y, BLACK, BLACK);
-}
-
 }  // namespace
 
 void drawOpponentFigure(int16_t depth) {
@@ -45,8 +40,7 @@ void drawOpponentFigure(int16_t depth) {
     const int16_t e = perspective.ballRadius[depth];
     const auto s = static_cast<int16_t>(r / 2);
 
-    drawCircle(cx, cy, r, YELLOW);
-    floodFill(cx, cy, YELLOW, YELLOW);
+    fillCircle(cx, cy, r, YELLOW);
 
     const auto eyesY = static_cast<int16_t>(cy - s);
     const auto rightEyeX = static_cast<int16_t>(cx + s);
@@ -55,21 +49,18 @@ void drawOpponentFigure(int16_t depth) {
     switch (lookBetween(game.players[p].heading, game.players[1 - p].heading)) {
         case Look::FACE:
             if (depth >= FIGURE_FACE_DEPTH) break;
-            drawCircle(rightEyeX, eyesY, e, BLACK);
-            drawCircle(leftEyeX, eyesY, e, BLACK);
-            drawCircle(cx, mouthY, e, RED, FULL_CIRCLE, MOUTH_ASPECT);
-            floodFill(rightEyeX, eyesY, BLACK, BLACK);
-            floodFill(leftEyeX, eyesY, BLACK, BLACK);
-            floodFill(cx, mouthY, RED, RED);
+            fillCircle(rightEyeX, eyesY, e, BLACK);
+            fillCircle(leftEyeX, eyesY, e, BLACK);
+            fillCircle(cx, mouthY, e, RED, MOUTH_ASPECT);
             break;
         case Look::FACING_LEFT:
-            if (depth < FIGURE_FACE_DEPTH) drawBlackDot(leftEyeX, eyesY, e);
+            if (depth < FIGURE_FACE_DEPTH) fillCircle(leftEyeX, eyesY, e, BLACK);
             break;
         case Look::FACING_RIGHT:
-            if (depth < FIGURE_FACE_DEPTH) drawBlackDot(rightEyeX, eyesY, e);
+            if (depth < FIGURE_FACE_DEPTH) fillCircle(rightEyeX, eyesY, e, BLACK);
             break;
         case Look::BACK:
-            if (depth < FIGURE_BACK_DEPTH) drawBlackDot(cx, mouthY, static_cast<float>(e) / BACK_DOT_DIVISOR);
+            if (depth < FIGURE_BACK_DEPTH) fillCircle(cx, mouthY, static_cast<float>(e) / BACK_DOT_DIVISOR, BLACK);
             break;
     }
 }

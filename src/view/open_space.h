@@ -1,0 +1,39 @@
+// The ceiling and the floor of a corridor view, written as the runs of pixels
+// they are, beneath the corridor's black edges.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// From this depth on the sides are marked by posts and single points only,
+// and the ceiling and floor keep to the corridor itself.
+constexpr int16_t FAR_DEPTH = 20;
+
+// What the side of a near cell shows.
+enum class Opening : uint8_t {
+    WALL,       // the side is wall
+    PASSAGE,    // a side passage that goes on: its far wall shows along the corridor
+    SIDE_CELL,  // a side cell closed ahead: its end wall shows, flat at the next plane
+};
+
+// Where the wall a near side shows at depth d meets the ceiling (top) and the
+// floor (bottom), at planes d and d + 1.
+struct SideEdges {
+    int16_t topNear, topFar, bottomNear, bottomFar;
+};
+
+SideEdges sideEdges(Opening opening, int16_t d);
+
+// One view's corridor as far as the wall ahead, whose plane is wallDepth + 1;
+// the sides of the near cells, from depth 0 to before nearCells.
+struct CorridorShape {
+    int16_t xo;  // the viewer's half of the screen
+    int16_t wallDepth;
+    int16_t nearCells;
+    std::array<Opening, FAR_DEPTH> right;
+    std::array<Opening, FAR_DEPTH> left;
+};
+
+// Paints the ceiling and the floor; the corridor's black edges, drawn after,
+// close them off from the walls.
+void paintOpenSpace(const CorridorShape& shape);

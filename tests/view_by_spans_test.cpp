@@ -1,0 +1,149 @@
+// The corridor view writes its ceiling, floor, balls and figure as runs of
+// pixels; the same views drawn by outlines and flood fills must come out the
+// same, byte for byte, over the views of real mazes.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "maze/game_state.h"
+#include "maze/generate_maze.h"
+#include "platform/colours.h"
+#include "platform/draw.h"
+#include "platform/random.h"
+#include "platform/screen.h"
+#include "test_support.h"
+#include "view/corridor_view.h"
+#include "view/depth_tables.h"
+#include "view_by_flood_fill.h"
+
+namespace {
+
+constexpr void (*VIEW_OF_HEADING[])() = {drawViewEast, drawViewSouth, drawViewWest, drawViewNorth};
+
+// A circle filled by runs against its outline filled by a flood from the
+// centre, on a dark grey screen, for every radius and aspect the views use.
+TEST(FillCircle, CoversTheOutlineAndWhatAFloodFillPaintsInside) {
+    HeadlessHost host;
+    useHost(host);
+    setScreenMode(MODE_HIRES);
+    for (const float aspect : {1.0f, 0.5f, 5.0f / 6.0f, 2.0f}) {
+        for (float radius = 0; radius <= 90; radius += 0.25f) {
+            SCOPED_TRACE("radius " + std::to_string(radius) + " aspect " + std::to_string(aspect));
+            fillBox(0, 0, 639, 479, DARK_GREY);
+            drawCircle(320, 240, radius, YELLOW, FULL_CIRCLE, aspect);
+            floodFill(320, 240, YELLOW, YELLOW);
+            const Screen flooded = screen();
+            fillBox(0, 0, 639, 479, DARK_GREY);
+            fillCircle(320, 240, radius, YELLOW, aspect);
+            ASSERT_TRUE(std::equal(flooded.pixels.begin(), flooded.pixels.end(), screen().pixels.begin()));
+        }
+    }
+}
+
+class ViewBySpans : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        buildPerspectiveTables();
+    }
+
+    // The level's maze, grown as the game grows it; a key typed at its wait
+    // lets it return.
+    void growMaze(int16_t level, float seed) {
+        hostUnderTest().setTimeline(timelineOfText("idle\nkey Space\n", hostUnderTest()), false);
+        resetRunState();
+        game.level = level;
+        seedRandom(seed);
+        generateMaze();
+    }
+
+    // Eats some balls so that both full and empty cells are seen.
+    void eatSomeBalls() {
+        for (int x = 0; x <= game.level; ++x)
+            for (int y = 0; y <= game.level; ++y)
+                if ((x * 7 + y * 3) % 5 == 0) game.maze[x][y] &= static_cast<int16_t>(~CELL_BALL);
+    }
+
+    // Both views of the viewer at (x, y) facing h, on the same screen before:
+    // whether their pixels agree. The other player stands `ahead` cells
+    // straight ahead when that cell is in the maze, facing `otherHeading`.
+    ::testing::AssertionResult viewsAgree(int16_t who, int16_t x, int16_t y, Heading h, int ahead,
+                                          Heading otherHeading) {
+        game.currentPlayer = who;
+        game.players[who] = {x, y, h, CMD_NONE, INITIAL_LIVES, 0};
+        const int stepX = h == HEADING_EAST ? 1 : h == HEADING_WEST ? -1 : 0;
+        const int stepY = h == HEADING_SOUTH ? 1 : h == HEADING_NORTH ? -1 : 0;
+        int ox = x + ahead * stepX, oy = y + ahead * stepY;
+        if (ox < 0 || oy < 0 || ox > game.level || oy > game.level || ahead == 0) ox = oy = game.level;
+        game.players[1 - who] = {static_cast<int16_t>(ox), static_cast<int16_t>(oy), otherHeading, CMD_NONE,
+                                 INITIAL_LIVES, 0};
+        setScreenMode(MODE_HIRES);
+        drawViewByFloodFill(h);
+        reference.assign(screen().pixels.begin(), screen().pixels.end());
+        setScreenMode(MODE_HIRES);
+        VIEW_OF_HEADING[h - 1]();
+        const auto& pixels = screen().pixels;
+        if (std::equal(pixels.begin(), pixels.end(), reference.begin())) return ::testing::AssertionSuccess();
+        const auto [mine, theirs] = std::mismatch(pixels.begin(), pixels.end(), reference.begin());
+        const auto at = mine - pixels.begin();
+        return ::testing::AssertionFailure()
+               << "level " << game.level << " player " << who << " at (" << x << ", " << y << ") heading " << h
+               << " other at (" << ox << ", " << oy << ") heading " << otherHeading << ": pixel ("
+               << at % 640 << ", " << at / 640 << ") is " << int{*mine} << ", by flood fill " << int{*theirs};
+    }
+
+    // Every cell, heading and half of the level's maze, or every cellStep-th
+    // cell in the order of the grid's storage; the other player
+    // stands at a depth and faces a way that change from view to view.
+    void checkEveryView(int16_t level, float seed, int cellStep = 1) {
+        growMaze(level, seed);
+        eatSomeBalls();
+        int n = 0;
+        for (int16_t x = 0; x <= level; ++x) {
+            for (int16_t y = 0; y <= level; ++y) {
+                if ((x * (level + 1) + y) % cellStep != 0) continue;
+                for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h) {
+                    for (int16_t who : {LEFT_PLAYER, RIGHT_PLAYER}) {
+                        ++n;
+                        const auto otherHeading = static_cast<Heading>(n % 4 + 1);
+                        ASSERT_TRUE(viewsAgree(who, x, y, h, n % 13, otherHeading));
+                    }
+                }
+            }
+        }
+    }
+
+    std::vector<uint8_t> reference;
+};
+
+TEST_F(ViewBySpans, EveryViewOfTheSmallLevels) {
+    for (int16_t level = 1; level <= 16; ++level) checkEveryView(level, 1000.0f + level);
+}
+
+TEST_F(ViewBySpans, ViewsSpreadOverTheBigLevels) {
+    for (const int16_t level : std::array<int16_t, 6>{25, 40, 55, 70, 85, 99}) checkEveryView(level, 5000.0f + level, 13);
+}
+
+// The other player at every depth of a straight corridor 99 cells long, in
+// each of the four ways he can face, with and without balls: the figure at
+// every size, with the balls behind it, and the far walls.
+TEST_F(ViewBySpans, TheFigureAtEveryDepthDownALongCorridor) {
+    game = GameState{};
+    game.level = MAX_LEVEL;
+    for (int16_t x = 0; x <= MAX_LEVEL; ++x) {
+        game.maze[x][50] = static_cast<int16_t>(CELL_BALL | (x < MAX_LEVEL ? OPEN_EAST : 0) | (x > 0 ? OPEN_WEST : 0));
+        if (x % 3 == 1) {
+            game.maze[x][50] |= OPEN_SOUTH;
+            game.maze[x][51] |= OPEN_NORTH;
+        }
+    }
+    for (int ahead = 1; ahead <= MAX_LEVEL; ++ahead)
+        for (Heading other = HEADING_EAST; other <= HEADING_NORTH; ++other)
+            for (int16_t who : {LEFT_PLAYER, RIGHT_PLAYER}) ASSERT_TRUE(viewsAgree(who, 0, 50, HEADING_EAST, ahead, other));
+}
+
+}  // namespace
