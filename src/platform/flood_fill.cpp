@@ -3,6 +3,7 @@
 // ceiling and floor with lines whose pixels touch only at their corners.
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "platform/draw.h"
 #include "platform/internal/framebuffer.h"
@@ -19,11 +20,9 @@ struct Segment {
     int16_t y, left, right, dy;
 };
 
-// Every run of fillable pixels is painted whole, once, and pushes at most
-// three segments; a row holds at most (width + 1) / 2 such runs. So the stack
-// cannot overflow, even over a whole screen of single-pixel runs.
-constexpr int MAX_SEGMENTS = 3 * ((MAX_SCREEN_WIDTH + 1) / 2) * MAX_SCREEN_HEIGHT + 2;
-Segment segments[MAX_SEGMENTS];
+// The segments waiting, kept from fill to fill: it grows to what the largest
+// fill so far has needed, a few hundred segments for the game's shapes.
+std::vector<Segment> segments;
 
 // When the paint is not the border colour, painted pixels must still be told
 // from pixels that had the paint colour before: each fill stamps the pixels it
@@ -108,10 +107,14 @@ public:
           stampLanes(lanesOf(stampColour)) {}
 
     void fill(int x, int y) {
-        top = segments;
+        segments.clear();
         push(y, x, x, 1);
         push(y + 1, x, x, -1);
-        while (top != segments) exploreRow(*--top);
+        while (!segments.empty()) {
+            const Segment s = segments.back();
+            segments.pop_back();
+            exploreRow(s);
+        }
     }
 
 private:
@@ -157,9 +160,9 @@ private:
     }
 
     void push(int y, int left, int right, int dy) {
-        if (y + dy < 0 || y + dy >= height || top == segments + MAX_SEGMENTS) return;
-        *top++ = {static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(right),
-                  static_cast<int16_t>(dy)};
+        if (y + dy < 0 || y + dy >= height) return;
+        segments.push_back({static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(right),
+                            static_cast<int16_t>(dy)});
     }
 
     // Paints the runs of row s.y + s.dy that touch s.left to s.right, and
@@ -201,7 +204,6 @@ private:
     int width, height;
     uint8_t border, stamp;
     Lanes paintLanes, borderLanes, stampLanes;
-    Segment* top = segments;
     uint8_t* pixelRow = nullptr;
     uint8_t* stampRow = stamps[0];
 };

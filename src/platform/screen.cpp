@@ -22,6 +22,7 @@ constexpr ModeShape shapeOf(ScreenMode mode) {
     return {640, 400, 80, 25, 16};
 }
 
+// The mode's shape, and as many pixels as it has.
 void setShape(Screen& s, ScreenMode mode) {
     const ModeShape shape = shapeOf(mode);
     s.mode = mode;
@@ -30,6 +31,13 @@ void setShape(Screen& s, ScreenMode mode) {
     s.textColumns = shape.textColumns;
     s.textRows = shape.textRows;
     s.cellHeight = shape.cellHeight;
+    const auto count = static_cast<std::size_t>(shape.width) * static_cast<std::size_t>(shape.height);
+    if (s.pixels.size() != count) {
+        // The old pixels go back before the new ones are taken, so the two
+        // are never held at once.
+        std::vector<uint8_t>().swap(s.pixels);
+        s.pixels.resize(count);
+    }
 }
 
 Screen theScreen = [] {

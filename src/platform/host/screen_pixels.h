@@ -1,8 +1,8 @@
 // The screen as hosts show it and checks look at it.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -16,8 +16,8 @@ struct Screen {
     int16_t textColumns;
     int16_t textRows;
     int16_t cellHeight;  // pixel rows of a text cell
-    // Row-major colour indices; only width x height of them are in use.
-    std::array<uint8_t, MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT> pixels;
+    // Row-major colour indices, width x height of them.
+    std::vector<uint8_t> pixels;
     // Grows with every change of the picture, so a host can tell a stale one.
     uint64_t version;
 };
