@@ -117,4 +117,11 @@ void BM_CircleRadius79(benchmark::State& state) {
 }
 BENCHMARK(BM_CircleRadius79);
 
+// The figure's head at its nearest, filled by runs.
+void BM_FillCircleRadius79(benchmark::State& state) {
+    startScreen();
+    for (auto _ : state) fillCircle(160, 240, 79, YELLOW);
+}
+BENCHMARK(BM_FillCircleRadius79);
+
 }  // namespace

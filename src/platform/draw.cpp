@@ -242,12 +242,13 @@ void fillCircle(int16_t cx, int16_t cy, float radius, int16_t colour, std::optio
     }
     // Each row of the outline, mirrored about the centre, is filled out to
     // its farthest pixel; rows beyond any screen are not kept.
+    const int rows = std::min(roundToInt(ry), MAX_SCREEN_HEIGHT - 1);
     std::array<int, MAX_SCREEN_HEIGHT> reach;
-    reach.fill(-1);
-    traceEllipse(rx, ry, [&reach](int dx, int dy) {
-        if (dx >= 0 && dy >= 0 && dy < MAX_SCREEN_HEIGHT) reach[dy] = std::max(reach[dy], dx);
+    std::fill_n(reach.begin(), rows + 1, -1);
+    traceEllipse(rx, ry, [&reach, rows](int dx, int dy) {
+        if (dx >= 0 && dy >= 0 && dy <= rows) reach[dy] = std::max(reach[dy], dx);
     });
-    for (int dy = 0; dy < MAX_SCREEN_HEIGHT && reach[dy] >= 0; ++dy) {
+    for (int dy = 0; dy <= rows; ++dy) {
         painter.paint(cx - reach[dy], cx + reach[dy], cy + dy);
         if (dy != 0) painter.paint(cx - reach[dy], cx + reach[dy], cy - dy);
     }
