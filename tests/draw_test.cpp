@@ -272,6 +272,28 @@ TEST_F(DrawTest, CirclesOnTheSmallScreenAreFlattenedToLookRound) {
     EXPECT_EQ(e.bottom - 100, 10);  // 12 x 5/6
 }
 
+// A filled circle is its outline and what a fill from the centre paints
+// inside it, for every radius and aspect the game draws with, on the screen
+// and across its edges.
+TEST_F(DrawTest, FilledCirclesAreTheOutlineAndTheFillInsideIt) {
+    for (const Pixel& centre : {Pixel{320, 240}, Pixel{3, 5}, Pixel{636, 477}}) {
+        const auto cx = static_cast<int16_t>(centre.first);
+        const auto cy = static_cast<int16_t>(centre.second);
+        for (const float aspect : {1.0f, 0.5f, 5.0f / 6, 2.0f}) {
+            for (float radius = 0; radius <= 90; radius += 0.25f) {
+                fillBox(0, 0, 639, 479, 8);
+                drawCircle(cx, cy, radius, 14, FULL_CIRCLE, aspect);
+                floodFill(cx, cy, 14, 14);
+                const std::vector<uint8_t> flooded = screen().pixels;
+                fillBox(0, 0, 639, 479, 8);
+                fillCircle(cx, cy, radius, 14, aspect);
+                ASSERT_EQ(screen().pixels, flooded) << "radius " << radius << " aspect " << aspect << " at (" << cx
+                                                    << ", " << cy << ")";
+            }
+        }
+    }
+}
+
 // The outline must be closed for 4-connected fills: a fill from outside must
 // not reach the centre, and a fill from the centre must stay inside.
 TEST_F(DrawTest, CircleOutlinesHoldFillsInAndOut) {

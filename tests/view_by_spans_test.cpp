@@ -11,8 +11,6 @@
 
 #include "maze/game_state.h"
 #include "maze/generate_maze.h"
-#include "platform/colours.h"
-#include "platform/draw.h"
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "test_support.h"
@@ -23,26 +21,6 @@
 namespace {
 
 constexpr void (*VIEW_OF_HEADING[])() = {drawViewEast, drawViewSouth, drawViewWest, drawViewNorth};
-
-// A circle filled by runs against its outline filled by a flood from the
-// centre, on a dark grey screen, for every radius and aspect the views use.
-TEST(FillCircle, CoversTheOutlineAndWhatAFloodFillPaintsInside) {
-    HeadlessHost host;
-    useHost(host);
-    setScreenMode(MODE_HIRES);
-    for (const float aspect : {1.0f, 0.5f, 5.0f / 6.0f, 2.0f}) {
-        for (float radius = 0; radius <= 90; radius += 0.25f) {
-            SCOPED_TRACE("radius " + std::to_string(radius) + " aspect " + std::to_string(aspect));
-            fillBox(0, 0, 639, 479, DARK_GREY);
-            drawCircle(320, 240, radius, YELLOW, FULL_CIRCLE, aspect);
-            floodFill(320, 240, YELLOW, YELLOW);
-            const Screen flooded = screen();
-            fillBox(0, 0, 639, 479, DARK_GREY);
-            fillCircle(320, 240, radius, YELLOW, aspect);
-            ASSERT_TRUE(std::equal(flooded.pixels.begin(), flooded.pixels.end(), screen().pixels.begin()));
-        }
-    }
-}
 
 class ViewBySpans : public HeadlessTest {
 protected:
@@ -128,22 +106,55 @@ TEST_F(ViewBySpans, ViewsSpreadOverTheBigLevels) {
     for (const int16_t level : std::array<int16_t, 6>{25, 40, 55, 70, 85, 99}) checkEveryView(level, 5000.0f + level, 13);
 }
 
-// The other player at every depth of a straight corridor 99 cells long, in
-// each of the four ways he can face, with and without balls: the figure at
-// every size, with the balls behind it, and the far walls.
-TEST_F(ViewBySpans, TheFigureAtEveryDepthDownALongCorridor) {
-    game = GameState{};
-    game.level = MAX_LEVEL;
-    for (int16_t x = 0; x <= MAX_LEVEL; ++x) {
-        game.maze[x][50] = static_cast<int16_t>(CELL_BALL | (x < MAX_LEVEL ? OPEN_EAST : 0) | (x > 0 ? OPEN_WEST : 0));
-        if (x % 3 == 1) {
-            game.maze[x][50] |= OPEN_SOUTH;
-            game.maze[x][51] |= OPEN_NORTH;
+// A straight corridor along the whole maze, with side cells and side
+// passages on both sides, as no grown maze has: the walls ahead and the
+// openings beside them at every depth, far ones included, and the figure at
+// every size, facing every way, with the balls behind it.
+class ViewBySpansDownALongCorridor : public ViewBySpans {
+protected:
+    void SetUp() override {
+        ViewBySpans::SetUp();
+        game = GameState{};
+        game.level = MAX_LEVEL;
+        for (int16_t x = 0; x <= MAX_LEVEL; ++x) {
+            game.maze[x][ROW] = CELL_BALL;
+            if (x < MAX_LEVEL) openEast(x, ROW);
+            if (x % 3 == 1) openSouth(x, ROW);
+            if (x % 6 == 1 && x < MAX_LEVEL) openEast(x, ROW + 1);
+            if (x % 4 == 2) openSouth(x, ROW - 1);
+            if (x % 8 == 2) openEast(static_cast<int16_t>(x - 1), ROW - 1);
         }
     }
+
+    static void openEast(int16_t x, int16_t y) {
+        game.maze[x][y] |= OPEN_EAST;
+        game.maze[x + 1][y] |= OPEN_WEST;
+    }
+
+    static void openSouth(int16_t x, int16_t y) {
+        game.maze[x][y] |= OPEN_SOUTH;
+        game.maze[x][y + 1] |= OPEN_NORTH;
+    }
+
+    static constexpr int16_t ROW = 50;
+};
+
+TEST_F(ViewBySpansDownALongCorridor, FromEveryCellBothWays) {
+    int n = 0;
+    for (int16_t x = 0; x <= MAX_LEVEL; ++x) {
+        for (const Heading h : {HEADING_EAST, HEADING_WEST}) {
+            for (int16_t who : {LEFT_PLAYER, RIGHT_PLAYER}) {
+                ++n;
+                ASSERT_TRUE(viewsAgree(who, x, ROW, h, n % 37, static_cast<Heading>(n % 4 + 1)));
+            }
+        }
+    }
+}
+
+TEST_F(ViewBySpansDownALongCorridor, TheFigureAtEveryDepth) {
     for (int ahead = 1; ahead <= MAX_LEVEL; ++ahead)
         for (Heading other = HEADING_EAST; other <= HEADING_NORTH; ++other)
-            for (int16_t who : {LEFT_PLAYER, RIGHT_PLAYER}) ASSERT_TRUE(viewsAgree(who, 0, 50, HEADING_EAST, ahead, other));
+            for (int16_t who : {LEFT_PLAYER, RIGHT_PLAYER}) ASSERT_TRUE(viewsAgree(who, 0, ROW, HEADING_EAST, ahead, other));
 }
 
 }  // namespace
