@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr void (*VIEW_OF_HEADING[])() = {drawViewEast, drawViewSouth, drawViewWest, drawViewNorth};
-
 class ViewBySpans : public HeadlessTest {
 protected:
     void SetUp() override {
@@ -63,7 +61,7 @@ protected:
         drawViewByFloodFill(h);
         reference.assign(screen().pixels.begin(), screen().pixels.end());
         setScreenMode(MODE_HIRES);
-        VIEW_OF_HEADING[h - 1]();
+        drawViewToward(h);
         const auto& pixels = screen().pixels;
         if (std::equal(pixels.begin(), pixels.end(), reference.begin())) return ::testing::AssertionSuccess();
         const auto [mine, theirs] = std::mismatch(pixels.begin(), pixels.end(), reference.begin());
