@@ -74,7 +74,7 @@ void BM_GenerateMaze(benchmark::State& state) {
     // The replay must leave the random numbers where the game leaves them.
     std::array<int, SEEDS> passes{};
     double passTotal = 0;
-    for (int i = 0; i < SEEDS; ++i) {
+    for (std::size_t i = 0; i < passes.size(); ++i) {
         passes[i] = countCarvingPasses(level, static_cast<float>(i));
         const float afterReplay = randomUnit();
         generateFromSeed(host, level, static_cast<float>(i));

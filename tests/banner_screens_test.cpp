@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "flow/banner_screens.h"
+#include "maze/signed_index_array.h"
 #include "platform/music.h"
 #include "platform/text.h"
 #include "runner_output.h"
@@ -53,13 +54,15 @@ int16_t cellColour(int16_t row, int16_t column) {
 // The whole screen read back as banner rows: for each text row, "X" where a
 // cell shows the dark shade, "+" the light shade, blank elsewhere, trailing
 // blanks dropped; and the colours those cells are drawn in.
+using ScreenRows = SignedIndexArray<std::string, TEXT_ROWS>;
+
 struct ShadesSeen {
-    std::vector<std::string> rows;
-    std::vector<std::set<int16_t>> colours;
+    ScreenRows rows;
+    SignedIndexArray<std::set<int16_t>, TEXT_ROWS> colours;
 };
 
 ShadesSeen shadesOnScreen() {
-    ShadesSeen seen{std::vector<std::string>(TEXT_ROWS), std::vector<std::set<int16_t>>(TEXT_ROWS)};
+    ShadesSeen seen{};
     for (int16_t row = 1; row <= TEXT_ROWS; ++row) {
         std::string& line = seen.rows[row - 1];
         for (int16_t column = 1; column <= TEXT_COLUMNS; ++column) {
@@ -77,8 +80,8 @@ ShadesSeen shadesOnScreen() {
 
 // What shadesOnScreen must read for a banner from the top row: its rows from
 // column 12 on, every other row empty.
-std::vector<std::string> bannerRows(const BannerBlock& block, int16_t topRow) {
-    std::vector<std::string> rows(TEXT_ROWS);
+ScreenRows bannerRows(const BannerBlock& block, int16_t topRow) {
+    ScreenRows rows{};
     for (int r = 0; r < BANNER_ROWS; ++r)
         if (!block[r].empty()) rows[topRow - 1 + r] = std::string(11, ' ') + std::string(block[r]);
     return rows;
@@ -279,13 +282,13 @@ TEST_F(BannerScreens, TheBannerBuildsUpOneRowAClockTickInChangingColoursAlsoAcro
         EXPECT_EQ(hostUnderTest().ticksSinceStart(), BANNER_ROWS);
 
         // Row r (from 0) is drawn in tick r, and only rows up to it are there.
-        std::vector<int16_t> colourInTick(BANNER_ROWS, 0);
+        SignedIndexArray<int16_t, BANNER_ROWS> colourInTick{};
         for (const BannerLook& look : looks) {
             ASSERT_GE(look.tick, 0);
             ASSERT_LT(look.tick, BANNER_ROWS);
-            std::vector<std::string> expected(BANNER_ROWS);
-            for (int r = 0; r <= look.tick; ++r)
-                if (!TITLE_BLOCK[r].empty()) expected[r] = "lit";
+            std::vector<std::string> expected;
+            for (int r = 0; r < BANNER_ROWS; ++r)
+                expected.push_back(r <= look.tick && !TITLE_BLOCK[r].empty() ? "lit" : "");
             EXPECT_EQ(look.rows, expected) << "in tick " << look.tick;
             colourInTick[look.tick] = look.colour;
         }

@@ -541,7 +541,7 @@ TEST(CorridorViewRunner, BothViewsAtTheStartOfALevelForEveryHeading) {
 
         for (int who = LEFT_PLAYER; who <= RIGHT_PLAYER; ++who) {
             SCOPED_TRACE(who);
-            const Heading h = state.at("players").at(who).at("heading").get<Heading>();
+            const Heading h = state.at("players").at(static_cast<std::size_t>(who)).at("heading").get<Heading>();
             ASSERT_TRUE(h >= HEADING_EAST && h <= HEADING_NORTH);
             seen.insert(h);
             const int xo = 320 * who;

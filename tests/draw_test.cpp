@@ -35,7 +35,7 @@ protected:
         Extent e{10000, 10000, -10000, -10000};
         for (int y = window.top; y <= std::min<int>(window.bottom, s.height - 1); ++y) {
             for (int x = window.left; x <= std::min<int>(window.right, s.width - 1); ++x) {
-                if (s.pixels[y * s.width + x] != colour) continue;
+                if (s.pixels[static_cast<std::size_t>(y * s.width + x)] != colour) continue;
                 e.left = std::min(e.left, x);
                 e.right = std::max(e.right, x);
                 e.top = std::min(e.top, y);
@@ -50,7 +50,7 @@ protected:
         int count = 0;
         for (int y = window.top; y <= std::min<int>(window.bottom, s.height - 1); ++y) {
             for (int x = window.left; x <= std::min<int>(window.right, s.width - 1); ++x) {
-                count += s.pixels[y * s.width + x] == colour;
+                count += s.pixels[static_cast<std::size_t>(y * s.width + x)] == colour;
             }
         }
         return count;

@@ -44,7 +44,8 @@ std::string mazeFaults(const MazeGrid& maze, int level) {
     // With every passage two-sided, reaching all cells from one cell means
     // every cell reaches every other.
     std::vector<std::array<int, 2>> frontier{{0, 0}};
-    std::vector<bool> reached((level + 1) * (level + 1), false);
+    const auto index = [level](int x, int y) { return static_cast<std::size_t>(x * (level + 1) + y); };
+    std::vector<bool> reached(index(level + 1, 0), false);
     reached[0] = true;
     int reachedCount = 1;
     constexpr int steps[4][3] = {{OPEN_EAST, 1, 0}, {OPEN_SOUTH, 0, 1}, {OPEN_WEST, -1, 0}, {OPEN_NORTH, 0, -1}};
@@ -54,8 +55,8 @@ std::string mazeFaults(const MazeGrid& maze, int level) {
         for (const auto& [bit, dx, dy] : steps) {
             const int nx = x + dx, ny = y + dy;
             if (!(maze[x][y] & bit) || nx < 0 || ny < 0 || nx > level || ny > level) continue;
-            if (reached[nx * (level + 1) + ny]) continue;
-            reached[nx * (level + 1) + ny] = true;
+            if (reached[index(nx, ny)]) continue;
+            reached[index(nx, ny)] = true;
             ++reachedCount;
             frontier.push_back({nx, ny});
         }
@@ -258,8 +259,8 @@ TextRowBand textRowBand(const Screen& shown, int16_t row, const std::string& tex
     TextRowBand band;
     for (int y = 8 * (row - 1); y < 8 * row; ++y) {
         for (int x = 8 * 26; x < 320; ++x) {
-            band.shown.push_back(shown.pixels[y * shown.width + x]);
-            band.expected.push_back(screen().pixels[y * 320 + x]);
+            band.shown.push_back(shown.pixels[static_cast<std::size_t>(y * shown.width + x)]);
+            band.expected.push_back(screen().pixels[static_cast<std::size_t>(y * 320 + x)]);
         }
     }
     return band;

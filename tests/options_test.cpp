@@ -61,7 +61,7 @@ TEST(HelpText, ListsEveryOptionWithinEightyColumns) {
         for (std::string line; std::getline(lines, line);) {
             // Count characters, not the bytes of a UTF-8 sign such as ×.
             std::size_t characters = 0;
-            for (unsigned char c : line) characters += (c & 0xC0) != 0x80;
+            for (const char c : line) characters += (c & 0xC0) != 0x80;
             EXPECT_LE(characters, 80u) << line;
         }
     }

@@ -22,23 +22,26 @@
 //   "|o  o |",
 //   "+--+--+",
 inline void setMaze(const std::vector<std::string_view>& art) {
-    const auto cells = static_cast<int16_t>((art.size() - 1) / 2);
+    // The art is read by its own unsigned positions, the maze by cell numbers.
+    const std::size_t cells = (art.size() - 1) / 2;
     for (auto& column : game.maze) column.fill(0);
     game.level = static_cast<int16_t>(cells - 1);
     game.ballsLeft = 0;
-    for (int16_t y = 0; y < cells; ++y) {
-        const std::string_view cellRow = art[2 * y + 1];
-        const std::string_view below = art[2 * y + 2];
-        for (int16_t x = 0; x < cells; ++x) {
-            if (cellRow[3 * x + 1] == 'o' || cellRow[3 * x + 2] == 'o') {
+    for (std::size_t row = 0; row < cells; ++row) {
+        const auto y = static_cast<int16_t>(row);
+        const std::string_view cellRow = art[2 * row + 1];
+        const std::string_view below = art[2 * row + 2];
+        for (std::size_t column = 0; column < cells; ++column) {
+            const auto x = static_cast<int16_t>(column);
+            if (cellRow[3 * column + 1] == 'o' || cellRow[3 * column + 2] == 'o') {
                 game.maze[x][y] |= CELL_BALL;
                 ++game.ballsLeft;
             }
-            if (x + 1 < cells && cellRow[3 * x + 3] == ' ') {
+            if (column + 1 < cells && cellRow[3 * column + 3] == ' ') {
                 game.maze[x][y] |= OPEN_EAST;
                 game.maze[x + 1][y] |= OPEN_WEST;
             }
-            if (y + 1 < cells && below[3 * x + 1] == ' ') {
+            if (row + 1 < cells && below[3 * column + 1] == ' ') {
                 game.maze[x][y] |= OPEN_SOUTH;
                 game.maze[x][y + 1] |= OPEN_NORTH;
             }

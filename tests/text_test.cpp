@@ -54,7 +54,7 @@ TEST_F(TextTest, AGlyphReplacesItsWholeCell) {
     const std::array<uint8_t, 16>& glyph = FONT_8X16['A'];
     for (int row = 0; row < 16; ++row) {
         for (int i = 0; i < 8; ++i) {
-            const int expected = (glyph[row] & (0x80 >> i)) ? 14 : 0;
+            const int expected = (glyph[static_cast<std::size_t>(row)] & (0x80 >> i)) ? 14 : 0;
             ASSERT_EQ(at(16 + i, 16 + row), expected) << i << "," << row;
         }
     }
@@ -186,7 +186,7 @@ TEST_F(TextTest, SmallScreenUsesEightByEightCells) {
     const std::array<uint8_t, 8>& glyph = FONT_8X8['Q'];
     for (int row = 0; row < 8; ++row) {
         for (int i = 0; i < 8; ++i) {
-            ASSERT_EQ(at(312 + i, 192 + row), (glyph[row] & (0x80 >> i)) ? 40 : 0);
+            ASSERT_EQ(at(312 + i, 192 + row), (glyph[static_cast<std::size_t>(row)] & (0x80 >> i)) ? 40 : 0);
         }
     }
     locate(3, 2);

@@ -17,6 +17,7 @@
 #include "flow/play_loop.h"
 #include "maze/game_state.h"
 #include "maze/heading.h"
+#include "maze/signed_index_array.h"
 #include "platform/host/host.h"
 #include "platform/host/key_queue.h"
 #include "platform/host/screen_pixels.h"
@@ -43,10 +44,11 @@ Cell cellOf(const PlayerState& player) { return {player.x, player.y}; }
 std::optional<Heading> firstStepToward(Cell from, const std::function<bool(Cell)>& goal,
                                        const std::vector<Cell>& blocked) {
     const int side = game.level + 1;
-    std::vector<Heading> firstStep(side * side, 0);
-    auto index = [side](Cell c) { return c.x * side + c.y; };
+    const auto cells = static_cast<std::size_t>(side * side);
+    std::vector<Heading> firstStep(cells, 0);
+    auto index = [side](Cell c) { return static_cast<std::size_t>(c.x * side + c.y); };
     std::deque<Cell> queue;
-    std::vector<bool> seen(side * side, false);
+    std::vector<bool> seen(cells, false);
     seen[index(from)] = true;
     queue.push_back(from);
     while (!queue.empty()) {
@@ -236,7 +238,7 @@ private:
         }
     }
 
-    std::array<Pilot, 2> pilots;
+    SignedIndexArray<Pilot, 2> pilots;
     static constexpr HostTime startTime = 36000 * TIMER_HZ;
     HostTime present = startTime;
 
@@ -274,7 +276,7 @@ TEST_F(WholeGame, TwoBallEatersClearTheFirstFiveLevels) {
     ASSERT_EQ(host.levelEnds.size(), 5u);
     for (int16_t level = 1; level <= 5; ++level) {
         SCOPED_TRACE(testing::Message() << "level " << level);
-        const LevelEnd& end = host.levelEnds[level - 1];
+        const LevelEnd& end = host.levelEnds[static_cast<std::size_t>(level - 1)];
         EXPECT_EQ(end.level, level);
         EXPECT_EQ(end.ballsLeft, 0);
         EXPECT_EQ(end.ballsInMaze, 0);
@@ -286,7 +288,8 @@ TEST_F(WholeGame, TwoBallEatersClearTheFirstFiveLevels) {
     // Whoever did not eat the last ball moves first in the next level.
     ASSERT_EQ(host.firstMovers.size(), 5u);
     for (int16_t level = 2; level <= 5; ++level)
-        EXPECT_EQ(host.firstMovers[level - 1], host.levelEnds[level - 2].nextMover) << "level " << level;
+        EXPECT_EQ(host.firstMovers[static_cast<std::size_t>(level - 1)],
+                  host.levelEnds[static_cast<std::size_t>(level - 2)].nextMover) << "level " << level;
     EXPECT_GT(host.levelEnds[4].scores[0], 0);
     EXPECT_GT(host.levelEnds[4].scores[1], 0);
     EXPECT_EQ(timesPlayed(host.tonesBegun, SPEED_UP_TUNE), 5);

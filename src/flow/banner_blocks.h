@@ -1,14 +1,15 @@
 // The banners of the title and game-over screens, each followed by its tune.
 #pragma once
 
-#include <array>
 #include <string_view>
+
+#include "maze/signed_index_array.h"
 
 // Banner rows of "X" (a full block cell), "+" (its shadow) and blanks.
 constexpr int BANNER_ROWS = 17;
 
 // 17 banner rows, then the screen's tune as the 18th string.
-using BannerBlock = std::array<std::string_view, BANNER_ROWS + 1>;
+using BannerBlock = SignedIndexArray<std::string_view, BANNER_ROWS + 1>;
 constexpr int BANNER_TUNE = BANNER_ROWS;
 
 constexpr std::string_view TITLE_TUNE =

@@ -1,10 +1,10 @@
 // The one record of all game state, global to the game, and its constants.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "maze/heading.h"
+#include "maze/signed_index_array.h"
 
 constexpr int16_t MAZE_SIZE = 100;  // cells per axis of the grid's storage
 constexpr int16_t MAX_LEVEL = 99;
@@ -38,7 +38,7 @@ constexpr int16_t LEFT_PLAYER = 0;
 constexpr int16_t RIGHT_PLAYER = 1;
 
 // Cell words indexed [x][y]: x grows to the east, y to the south.
-using MazeGrid = std::array<std::array<int16_t, MAZE_SIZE>, MAZE_SIZE>;
+using MazeGrid = SignedIndexArray<SignedIndexArray<int16_t, MAZE_SIZE>, MAZE_SIZE>;
 
 struct PlayerState {
     int16_t x;
@@ -51,7 +51,7 @@ struct PlayerState {
 
 struct GameState {
     MazeGrid maze;
-    std::array<PlayerState, 2> players;  // LEFT_PLAYER, RIGHT_PLAYER
+    SignedIndexArray<PlayerState, 2> players;  // LEFT_PLAYER, RIGHT_PLAYER
     int16_t quitState;
     int16_t level;
     int16_t stepDelay;

@@ -32,7 +32,7 @@ struct Canvas {
         if (y < 0 || y >= height) return;
         x1 = std::max(x1, 0);
         x2 = std::min(x2, width - 1);
-        if (x1 <= x2) std::memset(pixels + y * width + x1, colour, x2 - x1 + 1);
+        if (x1 <= x2) std::memset(pixels + y * width + x1, colour, static_cast<std::size_t>(x2 - x1 + 1));
     }
 
     // A vertical run from y1 to y2 (y1 <= y2), clipped to the screen.

@@ -140,7 +140,7 @@ private:
     // The first pixel of the fillable run that ends at x.
     int runStart(int x) const {
         for (; x - LANES + 1 >= 0; x -= LANES) {
-            if (const unsigned mask = blocked(x - LANES + 1)) return x - LANES + 1 + std::bit_width(mask);
+            if (const unsigned mask = blocked(x - LANES + 1)) return x - LANES + 1 + static_cast<int>(std::bit_width(mask));
         }
         while (x >= 0 && fillable(x)) --x;
         return x + 1;

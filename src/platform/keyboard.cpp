@@ -11,10 +11,10 @@ namespace {
 
 // The queue holds what a player could type ahead of the game many times over;
 // a key pressed while it is full is dropped, as a full keyboard buffer does.
-constexpr int QUEUE_CAPACITY = 256;
+constexpr std::size_t QUEUE_CAPACITY = 256;
 std::array<KeyPress, QUEUE_CAPACITY> queue;
-int queueHead = 0;
-int queueCount = 0;
+std::size_t queueHead = 0;
+std::size_t queueCount = 0;
 uint64_t pressesSeen = 0;
 
 std::string popKey() {
@@ -53,7 +53,7 @@ void waitForKey() {
     while (pressesSeen == pressesBefore) host().waitForKeyEvent();
 }
 
-int keysQueued() { return queueCount; }
+int keysQueued() { return static_cast<int>(queueCount); }
 
 void resetKeyQueue() {
     queueHead = queueCount = 0;

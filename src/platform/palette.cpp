@@ -12,11 +12,11 @@ std::array<Rgb, 256> makeDefaultPalette() {
         {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
         {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
         {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
-    for (int i = 0; i < 16; ++i) p[i] = {dac(base[i][0]), dac(base[i][1]), dac(base[i][2])};
+    for (std::size_t i = 0; i < 16; ++i) p[i] = {dac(base[i][0]), dac(base[i][1]), dac(base[i][2])};
 
     // A grey ramp.
     constexpr int greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
-    for (int i = 0; i < 16; ++i) p[16 + i] = {dac(greys[i]), dac(greys[i]), dac(greys[i])};
+    for (std::size_t i = 0; i < 16; ++i) p[16 + i] = {dac(greys[i]), dac(greys[i]), dac(greys[i])};
 
     // Nine rings of 24 hues: three brightnesses, each in three saturations.
     // Each ring walks blue, magenta, red, yellow, green, cyan and back, with
@@ -29,8 +29,8 @@ std::array<Rgb, 256> makeDefaultPalette() {
         {0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}, {4, 0, 3}, {4, 0, 2}, {4, 0, 1},
         {4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {4, 3, 0}, {4, 4, 0}, {3, 4, 0}, {2, 4, 0}, {1, 4, 0},
         {0, 4, 0}, {0, 4, 1}, {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4}};
-    for (int r = 0; r < 9; ++r)
-        for (int h = 0; h < 24; ++h)
+    for (std::size_t r = 0; r < 9; ++r)
+        for (std::size_t h = 0; h < 24; ++h)
             p[32 + r * 24 + h] = {dac(levels[r][ring[h][0]]), dac(levels[r][ring[h][1]]),
                                   dac(levels[r][ring[h][2]])};
     // 248 to 255 stay black.

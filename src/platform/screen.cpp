@@ -46,6 +46,9 @@ Screen theScreen = [] {
     return s;
 }();
 
+// The pixel at a point that is on the screen.
+uint8_t& pixelAt(int16_t x, int16_t y) { return theScreen.pixels[static_cast<std::size_t>(y * theScreen.width + x)]; }
+
 }  // namespace
 
 const Screen& screen() { return theScreen; }
@@ -82,11 +85,11 @@ uint8_t resolveColour(int16_t colour) {
 
 void setPixel(int16_t x, int16_t y, int16_t colour) {
     if (!onScreen(x, y)) return;
-    theScreen.pixels[y * theScreen.width + x] = resolveColour(colour);
+    pixelAt(x, y) = resolveColour(colour);
     screenChanged();
 }
 
 int16_t getPixel(int16_t x, int16_t y) {
     if (!onScreen(x, y)) return 0;
-    return theScreen.pixels[y * theScreen.width + x];
+    return pixelAt(x, y);
 }

@@ -25,8 +25,8 @@ TextState text;
 // Moves the whole picture up by one text row and clears the bottom row.
 void scrollUp() {
     const Screen& s = screen();
-    const int rowBytes = s.width * s.cellHeight;
-    const int keptBytes = s.width * s.height - rowBytes;
+    const auto rowBytes = static_cast<std::size_t>(s.width * s.cellHeight);
+    const auto keptBytes = static_cast<std::size_t>(s.width * s.height) - rowBytes;
     uint8_t* pixels = framebuffer();
     std::memmove(pixels, pixels + rowBytes, keptBytes);
     std::memset(pixels + keptBytes, 0, rowBytes);
@@ -45,9 +45,9 @@ void newLine() {
 // is set: a glyph row is then drawn with one store.
 constexpr std::array<uint64_t, 256> ROW_MASKS = [] {
     std::array<uint64_t, 256> masks{};
-    for (int bits = 0; bits < 256; ++bits) {
+    for (std::size_t bits = 0; bits < masks.size(); ++bits) {
         for (int i = 0; i < CELL_WIDTH; ++i) {
-            if (bits & (0x80 >> i)) masks[bits] |= uint64_t{0xFF} << (8 * i);
+            if (bits & (0x80u >> i)) masks[bits] |= uint64_t{0xFF} << (8 * i);
         }
     }
     return masks;

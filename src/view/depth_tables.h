@@ -1,12 +1,13 @@
 // Depth tables of the one fixed perspective of the corridor view.
 #pragma once
 
-#include <array>
 #include <cstdint>
+
+#include "maze/signed_index_array.h"
 
 constexpr int16_t MAX_DEPTH = 100;
 
-using DepthTable = std::array<int16_t, MAX_DEPTH + 1>;
+using DepthTable = SignedIndexArray<int16_t, MAX_DEPTH + 1>;
 
 struct PerspectiveTables {
     DepthTable leftX;

@@ -60,7 +60,8 @@ TEST(ToneSynth, ANoteSplitInTwoSoundsExactlyAsOneNote) {
     const auto split = play({{440.0, 0.1013, 0.0}, {440.0, 0.1487, 0.0}}, endedSplit);
     const auto whole = play({{440.0, 0.25, 0.0}}, endedWhole);
     ASSERT_EQ(endedSplit, endedWhole);
-    for (int64_t i = 0; i < endedWhole; ++i) ASSERT_FLOAT_EQ(split[i], whole[i]) << "sample " << i;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(endedWhole); ++i)
+        ASSERT_FLOAT_EQ(split[i], whole[i]) << "sample " << i;
 }
 
 TEST(ToneSynth, SoundsAtTheTonesPitchAndAModerateLevel) {
@@ -76,12 +77,12 @@ TEST(ToneSynth, NotesRiseAndFallSoftlyAndSilenceIsSilent) {
     int64_t endedAt;
     const auto s = play({{880.0, 0.05, 0.05}, {0.0, 0.0, 0.05}, {660.0, 0.05, 0.0}}, endedAt);
     // The first samples of a note are far below its level: no click.
-    for (int i = 0; i < 10; ++i) EXPECT_LT(std::fabs(s[i]), 0.05f) << "sample " << i;
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_LT(std::fabs(s[i]), 0.05f) << "sample " << i;
     // 10 ms into the silence after a note, nothing sounds.
-    const int silentFrom = static_cast<int>(0.06 * RATE), silentTo = static_cast<int>(0.15 * RATE);
-    for (int i = silentFrom; i < silentTo; ++i) ASSERT_LT(std::fabs(s[i]), 1e-3f) << "sample " << i;
+    const auto silentFrom = static_cast<std::size_t>(0.06 * RATE), silentTo = static_cast<std::size_t>(0.15 * RATE);
+    for (std::size_t i = silentFrom; i < silentTo; ++i) ASSERT_LT(std::fabs(s[i]), 1e-3f) << "sample " << i;
     // The last note fades out after the end of the tune.
-    for (size_t i = endedAt + RATE / 100; i < s.size(); ++i) ASSERT_LT(std::fabs(s[i]), 1e-3f);
+    for (std::size_t i = static_cast<std::size_t>(endedAt + RATE / 100); i < s.size(); ++i) ASSERT_LT(std::fabs(s[i]), 1e-3f);
 }
 
 TEST(ToneSynth, AnEmptyTuneEndsAtOnceAndAStoppedOneNever) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <ctime>
 
@@ -56,7 +57,8 @@ int timeoutMilliseconds(SteadyTime from, SteadyTime to) {
 uint64_t pictureHash() {
     const Screen& s = screen();
     uint64_t hash = 14695981039346656037ull;
-    for (int i = 0; i < s.width * s.height; ++i) hash = (hash ^ s.pixels[i]) * 1099511628211ull;
+    const auto shown = static_cast<std::size_t>(s.width * s.height);
+    for (std::size_t i = 0; i < shown; ++i) hash = (hash ^ s.pixels[i]) * 1099511628211ull;
     return hash;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -33,8 +34,8 @@ private:
 
     int sampleRate;
     std::array<Segment, 2 * MAX_TUNE_TONES> segments{};
-    int segmentCount = 0;
-    int nextSegment = 0;
+    std::size_t segmentCount = 0;
+    std::size_t nextSegment = 0;
     int64_t tuneSample = 0;  // samples of the tune made so far
     double phase = 0.0;      // of the square wave, in cycles: carried across notes
     double amplitude = 0.0;  // the envelope that softens every edge of a note

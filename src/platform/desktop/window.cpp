@@ -80,7 +80,7 @@ bool Window::open(const WindowOptions& options, std::string& error) {
         framePeriodSeconds = 1.0 / mode.refresh_rate;
 
     const auto& palette = defaultPalette();
-    for (int i = 0; i < 256; ++i)
+    for (std::size_t i = 0; i < colours.size(); ++i)
         colours[i] = 0xFF000000u | uint32_t{palette[i].r} << 16 | uint32_t{palette[i].g} << 8 | palette[i].b;
     return true;
 }
@@ -140,7 +140,7 @@ void Window::convertScreen() {
     int pitch = 0;
     if (SDL_LockTexture(picture, nullptr, &texels, &pitch) != 0) return;
     for (int y = 0; y < s.height; ++y) {
-        const uint8_t* from = &s.pixels[y * s.width];
+        const uint8_t* from = s.pixels.data() + y * s.width;
         uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
         for (int x = 0; x < s.width; ++x) to[x] = colours[from[x]];
     }
