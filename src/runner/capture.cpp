@@ -120,9 +120,9 @@ std::string stateJson(HostTime now, int64_t ticks) {
     field("currentPlayer", std::to_string(game.currentPlayer));
     field("ballsLeft", std::to_string(game.ballsLeft));
     std::string players = "[";
-    for (std::size_t i = 0; i < game.players.size(); ++i) {
-        const PlayerState& p = game.players[i];
-        players += (i ? ", " : "") + std::string("{\"x\": ") + std::to_string(p.x) +
+    for (int16_t who = LEFT_PLAYER; who <= RIGHT_PLAYER; ++who) {
+        const PlayerState& p = game.players[who];
+        players += (who != LEFT_PLAYER ? ", " : "") + std::string("{\"x\": ") + std::to_string(p.x) +
                    ", \"y\": " + std::to_string(p.y) + ", \"heading\": " + std::to_string(p.heading) +
                    ", \"command\": " + std::to_string(p.command) + ", \"lives\": " + std::to_string(p.lives) +
                    ", \"score\": " + std::to_string(p.score) + "}";
