@@ -245,12 +245,14 @@ void fillCircle(int16_t cx, int16_t cy, float radius, int16_t colour, std::optio
     const int rows = std::min(roundToInt(ry), MAX_SCREEN_HEIGHT - 1);
     std::array<int, MAX_SCREEN_HEIGHT> reach;
     std::fill_n(reach.begin(), rows + 1, -1);
-    traceEllipse(rx, ry, [&reach, rows](int dx, int dy) {
-        if (dx >= 0 && dy >= 0 && dy <= rows) reach[dy] = std::max(reach[dy], dx);
+    const auto reachOfRow = [&reach](int dy) -> int& { return reach[static_cast<std::size_t>(dy)]; };
+    traceEllipse(rx, ry, [&reachOfRow, rows](int dx, int dy) {
+        if (dx >= 0 && dy >= 0 && dy <= rows) reachOfRow(dy) = std::max(reachOfRow(dy), dx);
     });
     for (int dy = 0; dy <= rows; ++dy) {
-        painter.paint(cx - reach[dy], cx + reach[dy], cy + dy);
-        if (dy != 0) painter.paint(cx - reach[dy], cx + reach[dy], cy - dy);
+        const int halfWidth = reachOfRow(dy);
+        painter.paint(cx - halfWidth, cx + halfWidth, cy + dy);
+        if (dy != 0) painter.paint(cx - halfWidth, cx + halfWidth, cy - dy);
     }
 }
 

@@ -55,18 +55,19 @@ void paintOpening(const RunPainter& painter, const Band& band, const CorridorSha
     // The line's pixel nearest plane d in each of its rows, by rows from its
     // near end; kept from opening to opening, so only the first one allocates.
     static std::vector<int> lineStart;
-    lineStart.assign(std::abs(lineFar - lineNear) + 1, farX);
-    traceLine(nearX, lineNear, farX, lineFar, [toward, lineNear](int x, int y) {
-        int& start = lineStart[std::abs(y - lineNear)];
+    const auto rowFromNear = [lineNear](int y) { return static_cast<std::size_t>(std::abs(y - lineNear)); };
+    lineStart.assign(rowFromNear(lineFar) + 1, farX);
+    traceLine(nearX, lineNear, farX, lineFar, [toward, &rowFromNear](int x, int y) {
+        int& start = lineStart[rowFromNear(y)];
         if ((x - start) * toward < 0) start = x;
     });
 
     const int inside = nearX + toward;
     const int outside = farX - toward;
     for (int y = band.edgeY[d] + band.inward; (lineFar - y) * band.inward >= 0; y += band.inward) {
-        const int lineRow = (y - lineNear) * band.inward;
+        const bool onTheLinesRows = (y - lineNear) * band.inward >= 0;
         int from = inside;
-        if (lineRow >= 0 && (lineStart[lineRow] - inside) * toward > 0) from = lineStart[lineRow];
+        if (onTheLinesRows && (lineStart[rowFromNear(y)] - inside) * toward > 0) from = lineStart[rowFromNear(y)];
         if ((outside - from) * toward >= 0) painter.paint(std::min(from, outside), std::max(from, outside), y);
     }
 }

@@ -2,8 +2,9 @@
 // they are, beneath the corridor's black edges.
 #pragma once
 
-#include <array>
 #include <cstdint>
+
+#include "maze/signed_index_array.h"
 
 // From this depth on the sides are marked by posts and single points only,
 // and the ceiling and floor keep to the corridor itself.
@@ -30,8 +31,8 @@ struct CorridorShape {
     int16_t xo;  // the viewer's half of the screen
     int16_t wallDepth;
     int16_t nearCells;
-    std::array<Opening, FAR_DEPTH> right;
-    std::array<Opening, FAR_DEPTH> left;
+    SignedIndexArray<Opening, FAR_DEPTH> right;
+    SignedIndexArray<Opening, FAR_DEPTH> left;
 };
 
 // Paints the ceiling and the floor; the corridor's black edges, drawn after,
