@@ -22,6 +22,7 @@ constexpr char ESCAPE = 27;
 
 struct CommandKey {
     char key;
+    bool extended;  // an arrow: character 0, then this scan code
     int16_t player;
     PlayerCommand command;
 };
@@ -29,11 +30,13 @@ struct CommandKey {
 // The arrows act by their scan codes, which are the letters "H", "K", "M"
 // and "P": those letters act as the arrows.
 constexpr CommandKey COMMAND_KEYS[] = {
-    {'d', LEFT_PLAYER, CMD_TURN_RIGHT}, {SCAN_RIGHT, RIGHT_PLAYER, CMD_TURN_RIGHT},
-    {'a', LEFT_PLAYER, CMD_TURN_LEFT},  {SCAN_LEFT, RIGHT_PLAYER, CMD_TURN_LEFT},
-    {'s', LEFT_PLAYER, CMD_TURN_BACK},  {SCAN_DOWN, RIGHT_PLAYER, CMD_TURN_BACK},
-    {'w', LEFT_PLAYER, CMD_BITE},       {SCAN_UP, RIGHT_PLAYER, CMD_BITE},
+    {'d', false, LEFT_PLAYER, CMD_TURN_RIGHT}, {SCAN_RIGHT, true, RIGHT_PLAYER, CMD_TURN_RIGHT},
+    {'a', false, LEFT_PLAYER, CMD_TURN_LEFT},  {SCAN_LEFT, true, RIGHT_PLAYER, CMD_TURN_LEFT},
+    {'s', false, LEFT_PLAYER, CMD_TURN_BACK},  {SCAN_DOWN, true, RIGHT_PLAYER, CMD_TURN_BACK},
+    {'w', false, LEFT_PLAYER, CMD_BITE},       {SCAN_UP, true, RIGHT_PLAYER, CMD_BITE},
 };
+
+const PlayHooks* playHooks = nullptr;
 
 // The pace is counted in changes of the clock reading, not in time worked out
 // from the tick rate: each step ends at the first reading that differs from
@@ -83,8 +86,10 @@ void switchPlayer() { game.currentPlayer = static_cast<int16_t>(1 - game.current
 }  // namespace
 
 void playLevel() {
+    if (playHooks) playHooks->levelBegins();
     while (game.ballsLeft > 0 && game.quitState == QUIT_STATE_PLAYING) {
         paceWait();
+        if (playHooks) playHooks->beforeKeys();
         handleQueuedKeys();
         actToward(currentHeading());
         switchPlayer();
@@ -99,3 +104,11 @@ void redrawBothViews() {
 }
 
 void resetPaceWait() { savedReading = 0.0f; }
+
+void setPlayHooks(const PlayHooks* hooks) { playHooks = hooks; }
+
+KeyOfCommand commandKey(int16_t player, PlayerCommand command) {
+    for (const CommandKey& entry : COMMAND_KEYS)
+        if (entry.player == player && entry.command == command) return {entry.key, entry.extended};
+    return {};
+}

@@ -1,6 +1,10 @@
 // The play loop: pace, keys, the current player's action, the switch.
 #pragma once
 
+#include <cstdint>
+
+#include "maze/game_state.h"
+
 // Turns of play until the level is cleared or the game is over.
 void playLevel();
 
@@ -10,3 +14,23 @@ void redrawBothViews();
 // Forget the clock reading the pace wait keeps between turns, as at program
 // start (a fresh run in the same process).
 void resetPaceWait();
+
+// What a program may add to the play loop, for players who type their keys
+// from the game itself: told when a level's play begins, and on each turn just
+// before the keys typed so far are handled. Without hooks the loop is as ever.
+struct PlayHooks {
+    void (*levelBegins)();
+    void (*beforeKeys)();
+};
+
+// The hooks stay installed until replaced; nullptr removes them.
+void setPlayHooks(const PlayHooks* hooks);
+
+// The key that gives a player a command, as the keyboard delivers it: its
+// character, or for an arrow its scan code after character 0. Character 0
+// and not extended for CMD_NONE.
+struct KeyOfCommand {
+    char key;
+    bool extended;
+};
+KeyOfCommand commandKey(int16_t player, PlayerCommand command);

@@ -1,0 +1,35 @@
+#include "computer/computer_players.h"
+
+#include <array>
+
+#include "computer/mind.h"
+#include "flow/play_loop.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+std::array<Mind, 2> minds;
+
+void levelBegins() {
+    for (Mind& mind : minds) mind.beginLevel();
+}
+
+void beforeKeys() {
+    Mind& mind = minds[game.currentPlayer];
+    if (mind.kind == PlayerKind::HUMAN) return;
+    const PlayerCommand command = chooseCommand(mind);
+    if (command != CMD_NONE && command != game.players[mind.player].command)
+        pressKey(commandKey(mind.player, command));
+}
+
+constexpr PlayHooks COMPUTER_HOOKS{levelBegins, beforeKeys};
+
+}  // namespace
+
+void installPlayers(PlayerKind left, PlayerKind right) {
+    minds[LEFT_PLAYER].kind = left;
+    minds[RIGHT_PLAYER].kind = right;
+    minds[RIGHT_PLAYER].player = RIGHT_PLAYER;
+    const bool anyComputer = left != PlayerKind::HUMAN || right != PlayerKind::HUMAN;
+    setPlayHooks(anyComputer ? &COMPUTER_HOOKS : nullptr);
+}

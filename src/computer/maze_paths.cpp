@@ -1,0 +1,101 @@
+#include "computer/maze_paths.h"
+
+#include "actions/heading_moves.h"
+
+Cell stepToward(Cell c, Heading h) {
+    const HeadingMoves& moves = movesToward(h);
+    return {static_cast<int16_t>(c.x + moves.aheadX), static_cast<int16_t>(c.y + moves.aheadY)};
+}
+
+bool openToward(Cell c, Heading h) { return (game.maze[c.x][c.y] & openBitToward(h)) != 0; }
+
+int openSides(Cell c) {
+    int sides = 0;
+    for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h) sides += openToward(c, h);
+    return sides;
+}
+
+PlayerCommand commandToFace(Heading facing, Heading wanted) {
+    const HeadingMoves& moves = movesToward(facing);
+    if (wanted == moves.right) return CMD_TURN_RIGHT;
+    if (wanted == moves.left) return CMD_TURN_LEFT;
+    if (wanted == moves.back) return CMD_TURN_BACK;
+    return CMD_NONE;
+}
+
+void MazeGraph::build() {
+    cellsPerSide = game.level + 1;
+    const int32_t cells = cellsPerSide * cellsPerSide;
+    first.assign(static_cast<std::size_t>(cells) + 1, 0);
+    adjacent.clear();
+    for (int16_t x = 0; x < cellsPerSide; ++x) {
+        for (int16_t y = 0; y < cellsPerSide; ++y) {
+            const Cell c{x, y};
+            for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h)
+                if (openToward(c, h)) adjacent.push_back(indexOf(stepToward(c, h)));
+            first[indexOf(c) + 1] = static_cast<int32_t>(adjacent.size());
+        }
+    }
+}
+
+void DistanceMap::measure(const MazeGraph& graph, std::span<const Cell> sources, std::optional<Cell> blocked) {
+    side = graph.side();
+    distance.assign(static_cast<std::size_t>(side) * side, UNREACHED);
+    queue.clear();
+    // The blocked cell reads as reached while the search runs, so it is never
+    // entered, and as unreached once it is over.
+    if (blocked) distance[graph.indexOf(*blocked)] = -1;
+    for (const Cell source : sources) {
+        const int32_t i = graph.indexOf(source);
+        if (distance[i] != UNREACHED) continue;
+        distance[i] = 0;
+        queue.push_back(i);
+    }
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const int32_t i = queue[next];
+        const auto further = static_cast<int16_t>(distance[i] + 1);
+        for (const int32_t n : graph.neighbours(i)) {
+            if (distance[n] != UNREACHED) continue;
+            distance[n] = further;
+            queue.push_back(n);
+        }
+    }
+    if (blocked) distance[graph.indexOf(*blocked)] = UNREACHED;
+}
+
+void collectBalls(std::vector<Cell>& balls) {
+    balls.clear();
+    for (int16_t x = 0; x <= game.level; ++x)
+        for (int16_t y = 0; y <= game.level; ++y)
+            if ((game.maze[x][y] & CELL_BALL) != 0) balls.push_back({x, y});
+}
+
+std::optional<int16_t> depthInView(const PlayerState& viewer, const PlayerState& other) {
+    Cell c = cellOf(viewer);
+    for (int16_t depth = 1; openToward(c, viewer.heading); ++depth) {
+        c = stepToward(c, viewer.heading);
+        if (c == cellOf(other)) return depth;
+    }
+    return std::nullopt;
+}
+
+bool leadsIntoDeadEnd(Cell from, Heading h) {
+    Cell previous = from;
+    Cell c = stepToward(from, h);
+    // A maze of n cells has no corridor longer than n.
+    const int longest = (game.level + 1) * (game.level + 1);
+    for (int walked = 0; walked < longest; ++walked) {
+        const int sides = openSides(c);
+        if (sides == 1) return true;
+        if (sides > 2) return false;
+        for (Heading onward = HEADING_EAST; onward <= HEADING_NORTH; ++onward) {
+            const Cell n = stepToward(c, onward);
+            if (openToward(c, onward) && !(n == previous)) {
+                previous = c;
+                c = n;
+                break;
+            }
+        }
+    }
+    return false;
+}

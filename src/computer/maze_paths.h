@@ -1,0 +1,75 @@
+// The maze as a computer player sees it: cells, their open neighbours,
+// distances through the passages, and what lies in a player's corridor view.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "maze/game_state.h"
+
+struct Cell {
+    int16_t x, y;
+    bool operator==(const Cell&) const = default;
+};
+
+inline Cell cellOf(const PlayerState& player) { return {player.x, player.y}; }
+
+// The cell next to c toward heading h (open or not).
+Cell stepToward(Cell c, Heading h);
+
+bool openToward(Cell c, Heading h);
+
+// How many passages leave the cell.
+int openSides(Cell c);
+
+// The command that turns a player facing `facing` to face `wanted` at once;
+// CMD_NONE when he already does.
+PlayerCommand commandToFace(Heading facing, Heading wanted);
+
+// The level's passages as lists of neighbours, built once a level (its walls
+// stay as they are while it is played), so that a search follows passages
+// without testing walls.
+class MazeGraph {
+public:
+    void build();
+
+    int side() const { return cellsPerSide; }
+    int32_t indexOf(Cell c) const { return c.x * cellsPerSide + c.y; }
+    std::span<const int32_t> neighbours(int32_t i) const {
+        return {adjacent.data() + first[i], static_cast<std::size_t>(first[i + 1] - first[i])};
+    }
+
+private:
+    int cellsPerSide = 0;
+    std::vector<int32_t> first;  // cell i's neighbours: adjacent[first[i]] up to adjacent[first[i + 1]]
+    std::vector<int32_t> adjacent;
+};
+
+// Steps through open passages from the nearest of some source cells to every
+// cell of the level's maze, never through one blocked cell: one breadth-first
+// search, a few operations per cell.
+class DistanceMap {
+public:
+    static constexpr int16_t UNREACHED = INT16_MAX;
+
+    void measure(const MazeGraph& graph, std::span<const Cell> sources, std::optional<Cell> blocked = std::nullopt);
+    int16_t at(Cell c) const { return distance[static_cast<std::size_t>(c.x) * side + c.y]; }
+
+private:
+    int side = 0;
+    std::vector<int16_t> distance;
+    std::vector<int32_t> queue;
+};
+
+// Every cell of the level that holds a ball.
+void collectBalls(std::vector<Cell>& balls);
+
+// How far ahead the other player stands in the viewer's corridor view (1 for
+// the cell right ahead), or nothing when he is not in it.
+std::optional<int16_t> depthInView(const PlayerState& viewer, const PlayerState& other);
+
+// Whether stepping from `from` into its open neighbour toward h leads down a
+// corridor without a junction to a cell with one way out.
+bool leadsIntoDeadEnd(Cell from, Heading h);
