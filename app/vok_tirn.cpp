@@ -1,11 +1,15 @@
-// vok-tirn: the game in a window, for two players at one keyboard.
+// vok-tirn: the game in a window, for two players at one keyboard, either of
+// them the computer if asked.
 #include <SDL.h>
 
+#include <array>
 #include <cstdio>
 #include <span>
 #include <string>
 
+#include "computer/computer_players.h"
 #include "flow/main_sequence.h"
+#include "maze/game_state.h"
 #include "options/desktop_options.h"
 #include "platform/desktop/desktop_host.h"
 
@@ -24,6 +28,7 @@ int main(int argc, char** argv) {
     if (!commandLine) return usageError(error);
     if (!commandLine->operands.empty()) return usageError("unexpected argument " + commandLine->operands[0]);
     DesktopOptions options;
+    std::array<PlayerKind, 2> players{PlayerKind::HUMAN, PlayerKind::HUMAN};
     for (const auto& [option, value] : commandLine->given) {
         if (option == &HELP_OPTION) {
             std::fputs(helpText(desktopProgram()).c_str(), stdout);
@@ -39,6 +44,10 @@ int main(int argc, char** argv) {
             const auto scale = wholeNumberIn(value, 1, MAX_SCALE);
             if (!scale) return usageError("--scale needs a whole number from 1 to " + std::to_string(MAX_SCALE));
             options.window.scale = static_cast<int>(*scale);
+        } else if (option == &LEFT_OPTION || option == &RIGHT_OPTION) {
+            const auto kind = playerKindNamed(value);
+            if (!kind) return usageError(std::string(option->name) + " needs human, wanderer, eater or hunter");
+            players[option == &LEFT_OPTION ? LEFT_PLAYER : RIGHT_PLAYER] = *kind;
         }
     }
 
@@ -50,6 +59,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     useHost(host);
+    installPlayers(players[LEFT_PLAYER], players[RIGHT_PLAYER]);
     try {
         gameMain();
     } catch (const WindowClosed&) {

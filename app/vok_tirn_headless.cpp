@@ -1,5 +1,6 @@
 // vok-tirn-headless: runs the whole game on a virtual clock, with keys typed by
 // a script, writing screenshots and state where the script says.
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -8,7 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "computer/computer_players.h"
 #include "flow/main_sequence.h"
+#include "maze/game_state.h"
 #include "options/runner_options.h"
 #include "platform/headless/headless_host.h"
 #include "runner/script.h"
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
     double timeOfDay = 36000.0;
     int level = 1;
     const char* tonesPath = nullptr;
+    std::array<PlayerKind, 2> players{PlayerKind::HUMAN, PlayerKind::HUMAN};
     for (const auto& [option, value] : commandLine->given) {
         if (option == &HELP_OPTION) {
             std::fputs(helpText(runnerProgram()).c_str(), stdout);
@@ -51,6 +55,10 @@ int main(int argc, char** argv) {
             level = static_cast<int>(*first);
         } else if (option == &TONES_OPTION) {
             tonesPath = value.c_str();
+        } else if (option == &LEFT_OPTION || option == &RIGHT_OPTION) {
+            const auto kind = playerKindNamed(value);
+            if (!kind) return usageError(std::string(option->name) + " needs human, wanderer, eater or hunter");
+            players[option == &LEFT_OPTION ? LEFT_PLAYER : RIGHT_PLAYER] = *kind;
         }
     }
     if (commandLine->operands.empty()) return usageError("no script given");
@@ -80,6 +88,7 @@ int main(int argc, char** argv) {
     host.setTimeline(timelineOf(*script, host), true);
     host.setToneLog(tones);
     useHost(host);
+    installPlayers(players[LEFT_PLAYER], players[RIGHT_PLAYER]);
     int status = 0;
     try {
         gameMain(static_cast<int16_t>(level));

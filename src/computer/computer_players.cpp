@@ -4,7 +4,7 @@
 
 #include "computer/mind.h"
 #include "flow/play_loop.h"
-#include "platform/keyboard.h"
+#include "platform/host/key_queue.h"
 
 namespace {
 
@@ -18,8 +18,10 @@ void beforeKeys() {
     Mind& mind = minds[game.currentPlayer];
     if (mind.kind == PlayerKind::HUMAN) return;
     const PlayerCommand command = chooseCommand(mind);
-    if (command != CMD_NONE && command != game.players[mind.player].command)
-        pressKey(commandKey(mind.player, command));
+    if (command == CMD_NONE || command == game.players[mind.player].command) return;
+    const KeyOfCommand key = commandKey(mind.player, command);
+    const auto code = static_cast<uint8_t>(key.key);
+    pressKey(key.extended ? KeyPress{0, code} : KeyPress{code, 0});
 }
 
 constexpr PlayHooks COMPUTER_HOOKS{levelBegins, beforeKeys};

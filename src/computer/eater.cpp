@@ -13,7 +13,7 @@ Heading nearestWay(Mind& mind, const DistanceMap& map) {
     float bestDistance = DistanceMap::UNREACHED;
     for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h) {
         if (!openToward(here, h)) continue;
-        const int16_t distance = map.at(stepToward(here, h));
+        const int16_t distance = map.at(neighbourToward(here, h));
         if (distance == DistanceMap::UNREACHED) continue;
         const float weighted = static_cast<float>(distance) + (h == me.heading ? 0.0f : 0.5f) + mind.random.unit() * 0.1f;
         if (best == 0 || weighted < bestDistance) {

@@ -3,8 +3,8 @@
 // gets out of his way when he is behind it or coming at it, never stands where
 // he can bite it on his next turn if it can help it, and never walks into a
 // dead end with him at its mouth.
-#include "actions/heading_moves.h"
 #include "computer/mind.h"
+#include "maze/heading.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ struct Situation {
 float biteRiskAt(const Situation& s, const DistanceMap& toOther, Cell c) {
     if (toOther.at(c) != 1) return 0.0f;
     if (!s.otherHeading) return UNSEEN_RISK;
-    return stepToward(s.there, *s.otherHeading) == c ? 1.0f : 0.0f;
+    return neighbourToward(s.there, *s.otherHeading) == c ? 1.0f : 0.0f;
 }
 
 void chooseBalls(Mind& mind, const Situation& s) {
@@ -56,7 +56,7 @@ void chooseBalls(Mind& mind, const Situation& s) {
 
 float worth(Mind& mind, const Situation& s, Heading facing, Heading h) {
     // A turn back toward a wall is a wait: it stays where it is.
-    const Cell next = openToward(s.here, h) ? stepToward(s.here, h) : s.here;
+    const Cell next = openToward(s.here, h) ? neighbourToward(s.here, h) : s.here;
     const bool steps = h == facing && next != s.there;
     const Cell after = steps ? next : s.here;
     float score = -capped(mind.toBalls.at(next));
@@ -85,14 +85,14 @@ void believeOtherHeading(Mind& mind, std::optional<Heading> seen, bool bitten, s
     }
     if (bitten && cellBefore) {
         for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h)
-            if (openToward(there, h) && stepToward(there, h) == *cellBefore) mind.otherHeading = h;
+            if (openToward(there, h) && neighbourToward(there, h) == *cellBefore) mind.otherHeading = h;
         return;
     }
     if (thereBefore == there) return;
     mind.otherHeading.reset();
     if (!thereBefore) return;
     for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h)
-        if (openToward(*thereBefore, h) && stepToward(*thereBefore, h) == there) mind.otherHeading = h;
+        if (openToward(*thereBefore, h) && neighbourToward(*thereBefore, h) == there) mind.otherHeading = h;
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ PlayerCommand chooseAsHunter(Mind& mind) {
     mind.fromHere.measure(mind.graph, std::span(&s.here, 1), s.there);
     // Coming at it: the cell he faces lies on his way to it.
     const bool comingAtMe = s.otherHeading && openToward(s.there, *s.otherHeading) &&
-                            mind.fromHere.at(stepToward(s.there, *s.otherHeading)) < mind.fromHere.at(s.there);
+                            mind.fromHere.at(neighbourToward(s.there, *s.otherHeading)) < mind.fromHere.at(s.there);
     // Face to face with an odd number of steps between, he must step into
     // its bite or turn away: it steps up.
     const bool winsFaceOff = seenAt && comingAtMe && *seenAt % 2 == 1;
@@ -135,13 +135,13 @@ PlayerCommand chooseAsHunter(Mind& mind) {
     float bestWorth = 0.0f;
     mind.cellAfterChoice = s.here;
     for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h) {
-        if (!openToward(s.here, h) && h != movesToward(me.heading).back) continue;
+        if (!openToward(s.here, h) && h != backOf(me.heading)) continue;
         const float w = worth(mind, s, me.heading, h);
         if (best == 0 || w > bestWorth) {
             best = h;
             bestWorth = w;
-            const bool steps = h == me.heading && openToward(s.here, h) && stepToward(s.here, h) != s.there;
-            mind.cellAfterChoice = steps ? stepToward(s.here, h) : s.here;
+            const bool steps = h == me.heading && openToward(s.here, h) && neighbourToward(s.here, h) != s.there;
+            mind.cellAfterChoice = steps ? neighbourToward(s.here, h) : s.here;
         }
     }
     return commandToFace(me.heading, best);

@@ -1,10 +1,10 @@
 #include "computer/maze_paths.h"
 
-#include "actions/heading_moves.h"
+#include "maze/heading.h"
 
-Cell stepToward(Cell c, Heading h) {
-    const HeadingMoves& moves = movesToward(h);
-    return {static_cast<int16_t>(c.x + moves.aheadX), static_cast<int16_t>(c.y + moves.aheadY)};
+Cell neighbourToward(Cell c, Heading h) {
+    const GridStep step = stepToward(h);
+    return {static_cast<int16_t>(c.x + step.x), static_cast<int16_t>(c.y + step.y)};
 }
 
 bool openToward(Cell c, Heading h) { return (game.maze[c.x][c.y] & openBitToward(h)) != 0; }
@@ -16,10 +16,9 @@ int openSides(Cell c) {
 }
 
 PlayerCommand commandToFace(Heading facing, Heading wanted) {
-    const HeadingMoves& moves = movesToward(facing);
-    if (wanted == moves.right) return CMD_TURN_RIGHT;
-    if (wanted == moves.left) return CMD_TURN_LEFT;
-    if (wanted == moves.back) return CMD_TURN_BACK;
+    if (wanted == rightOf(facing)) return CMD_TURN_RIGHT;
+    if (wanted == leftOf(facing)) return CMD_TURN_LEFT;
+    if (wanted == backOf(facing)) return CMD_TURN_BACK;
     return CMD_NONE;
 }
 
@@ -32,7 +31,7 @@ void MazeGraph::build() {
         for (int16_t y = 0; y < cellsPerSide; ++y) {
             const Cell c{x, y};
             for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h)
-                if (openToward(c, h)) adjacent.push_back(indexOf(stepToward(c, h)));
+                if (openToward(c, h)) adjacent.push_back(indexOf(neighbourToward(c, h)));
             first[indexOf(c) + 1] = static_cast<int32_t>(adjacent.size());
         }
     }
@@ -73,7 +72,7 @@ void collectBalls(std::vector<Cell>& balls) {
 std::optional<int16_t> depthInView(const PlayerState& viewer, const PlayerState& other) {
     Cell c = cellOf(viewer);
     for (int16_t depth = 1; openToward(c, viewer.heading); ++depth) {
-        c = stepToward(c, viewer.heading);
+        c = neighbourToward(c, viewer.heading);
         if (c == cellOf(other)) return depth;
     }
     return std::nullopt;
@@ -81,7 +80,7 @@ std::optional<int16_t> depthInView(const PlayerState& viewer, const PlayerState&
 
 bool leadsIntoDeadEnd(Cell from, Heading h) {
     Cell previous = from;
-    Cell c = stepToward(from, h);
+    Cell c = neighbourToward(from, h);
     // A maze of n cells has no corridor longer than n.
     const int longest = (game.level + 1) * (game.level + 1);
     for (int walked = 0; walked < longest; ++walked) {
@@ -89,7 +88,7 @@ bool leadsIntoDeadEnd(Cell from, Heading h) {
         if (sides == 1) return true;
         if (sides > 2) return false;
         for (Heading onward = HEADING_EAST; onward <= HEADING_NORTH; ++onward) {
-            const Cell n = stepToward(c, onward);
+            const Cell n = neighbourToward(c, onward);
             if (openToward(c, onward) && !(n == previous)) {
                 previous = c;
                 c = n;

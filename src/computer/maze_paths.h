@@ -17,7 +17,7 @@ struct Cell {
 inline Cell cellOf(const PlayerState& player) { return {player.x, player.y}; }
 
 // The cell next to c toward heading h (open or not).
-Cell stepToward(Cell c, Heading h);
+Cell neighbourToward(Cell c, Heading h);
 
 bool openToward(Cell c, Heading h);
 

@@ -27,7 +27,7 @@ PlayerCommand chooseAsWanderer(Mind& mind) {
     Heading chosen = 0;
     float fewest = 0.0f;
     for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h) {
-        const Cell next = stepToward(here, h);
+        const Cell next = neighbourToward(here, h);
         if (!openToward(here, h) || next == there) continue;
         ways[wayCount++] = h;
         const bool ball = (game.maze[next.x][next.y] & CELL_BALL) != 0;

@@ -9,7 +9,8 @@ const OptionSpec MUTE_OPTION{"--mute", "", "no sound; the tunes still take their
 
 namespace {
 
-const OptionSpec* const OPTIONS[] = {&FULLSCREEN_OPTION, &SCALE_OPTION, &MUTE_OPTION, &HELP_OPTION, &VERSION_OPTION};
+const OptionSpec* const OPTIONS[] = {&FULLSCREEN_OPTION, &SCALE_OPTION, &MUTE_OPTION, &LEFT_OPTION,
+                                     &RIGHT_OPTION, &HELP_OPTION, &VERSION_OPTION};
 
 constexpr const char* FOOTER =
     "Keys: left player d a s w (turn right, turn left, turn back, bite); right player\n"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "options/option_table.h"
+#include "options/player_options.h"
 
 extern const OptionSpec FULLSCREEN_OPTION;
 extern const OptionSpec SCALE_OPTION;

@@ -9,7 +9,8 @@ const OptionSpec TONES_OPTION{"--tones", "FILE",
 
 namespace {
 
-const OptionSpec* const OPTIONS[] = {&TIME_OF_DAY_OPTION, &LEVEL_OPTION, &TONES_OPTION, &HELP_OPTION};
+const OptionSpec* const OPTIONS[] = {&TIME_OF_DAY_OPTION, &LEVEL_OPTION, &TONES_OPTION,
+                                     &LEFT_OPTION, &RIGHT_OPTION, &HELP_OPTION};
 
 constexpr const char* FOOTER =
     "SCRIPT: one command a line, of key K ..., ticks N, idle, screenshot FILE,\n"

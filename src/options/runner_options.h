@@ -2,6 +2,7 @@
 #pragma once
 
 #include "options/option_table.h"
+#include "options/player_options.h"
 
 extern const OptionSpec TIME_OF_DAY_OPTION;
 extern const OptionSpec LEVEL_OPTION;
