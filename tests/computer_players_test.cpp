@@ -3,11 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "computer/computer_players.h"
 #include "computer/mind.h"
-#include "flow/play_loop.h"
 #include "play_fixture.h"
 #include "platform/random.h"
+#include "runner_output.h"
 #include "test_support.h"
 
 namespace {
@@ -159,14 +158,6 @@ TEST(ComputerPlayers, KnowTheirKindsByName) {
 // The title screen and the first maze screen each end at a key.
 constexpr const char* TO_PLAY = "idle\nkey Space\nidle\nkey Space\n";
 
-// A field of the runner's state file, as written: "name": value.
-std::string field(const std::string& json, const std::string& name) {
-    const std::size_t at = json.find("\"" + name + "\": ");
-    if (at == std::string::npos) return "";
-    const std::size_t from = at + name.size() + 4;
-    return json.substr(from, json.find_first_of(",\n", from) - from);
-}
-
 TEST(ComputerGames, TwoOfEachKindClearTheFirstLevelAlone) {
     for (const char* kind : {"wanderer", "eater", "hunter"}) {
         for (const char* timeOfDay : {"100", "36000", "50000"}) {
@@ -175,11 +166,11 @@ TEST(ComputerGames, TwoOfEachKindClearTheFirstLevelAlone) {
                 runRunner(std::string("--time-of-day ") + timeOfDay + " --left " + kind + " --right " + kind,
                           std::string(TO_PLAY) + "idle\nstate s.json\n");
             ASSERT_EQ(result.exitStatus, 0) << result.output;
-            const std::string state = fileBytes(scratchDir() / "s.json");
+            const nlohmann::json state = readState(scratchDir() / "s.json");
             // Waiting at the second level's maze screen, nobody bitten out.
-            EXPECT_EQ(field(state, "level"), "2");
-            EXPECT_EQ(field(state, "quitState"), "0");
-            EXPECT_LT(std::stol(field(state, "tick")), 2000);
+            EXPECT_EQ(state.value("level", 0), 2);
+            EXPECT_EQ(state.value("quitState", -1), QUIT_STATE_PLAYING);
+            EXPECT_LT(state.value("tick", 1 << 30), 2000);
         }
     }
 }
@@ -201,12 +192,11 @@ TEST(ComputerGames, AHunterTakesAllNineLivesOfAPlayerWhoTypesNothing) {
     for (int screen = 0; screen < 40; ++screen) script += "idle\nkey Space\n";
     const RunnerResult result = runRunner("--right hunter", script + "state s.json\n");
     ASSERT_EQ(result.exitStatus, 0) << result.output;
-    const std::string state = fileBytes(scratchDir() / "s.json");
-    EXPECT_EQ(field(state, "quitState"), "1");
-    EXPECT_NE(state.find("\"lives\": 0"), std::string::npos) << state;
-    EXPECT_NE(state.find("\"lives\": 9"), std::string::npos) << state;
-    const std::size_t left = state.find("\"lives\": ");
-    EXPECT_EQ(state.substr(left, 10), "\"lives\": 0");
+    const nlohmann::json state = readState(scratchDir() / "s.json");
+    EXPECT_EQ(state.value("quitState", -1), QUIT_STATE_OVER);
+    ASSERT_TRUE(state.contains("players")) << state;
+    EXPECT_EQ(state["players"][LEFT_PLAYER].value("lives", -1), 0);
+    EXPECT_EQ(state["players"][RIGHT_PLAYER].value("lives", -1), INITIAL_LIVES);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(Runner, RejectsABadScriptWithItsLineNumberAndWritesNothing) {
 TEST(Runner, RejectsBadOptions) {
     const char* cases[] = {
         "--level 0", "--level 100", "--level x", "--time-of-day -1", "--time-of-day 86400",
-        "--time-of-day", "--speed 3", "",
+        "--time-of-day", "--speed 3", "--left robot", "--right Hunter", "--left", "",
     };
     for (const char* options : cases) {
         const std::string arguments = *options ? std::string(options) + " " : "";

@@ -53,6 +53,10 @@ check "an unknown option prints the usage and exits 2 (got $status)" \
 "$GAME" --scale 0 >/dev/null 2>&1
 status=$?
 check "--scale 0 is refused with exit 2 (got $status)" [ "$status" -eq 2 ]
+"$GAME" --left robot >/dev/null 2>"$WORK/usage"
+status=$?
+check "--left robot is refused with exit 2 and the usage (got $status)" \
+  bash -c "[ $status -eq 2 ] && grep -q -- '--left KIND' '$WORK/usage'"
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$GAME" >/dev/null 2>"$WORK/nodisplay"
 status=$?
 check "with no display: exit 1 (got $status) and one line saying so: $(head -c 200 "$WORK/nodisplay")" \
