@@ -8,15 +8,13 @@
 #include "maze/game_state.h"
 #include "maze/generate_maze.h"
 #include "platform/headless/headless_host.h"
-#include "platform/headless/script.h"
 #include "platform/random.h"
 
 namespace {
 
 void growLevel99() {
     static HeadlessHost benchHost;
-    std::string error;
-    benchHost.setScript(*parseScript("idle\nkey Space\n", error), false);
+    benchHost.setTimeline({{RunStep::IDLE, "idle", {}, 0, {}}, {RunStep::TYPE, "Space", {{' ', 0}}, 0, {}}}, false);
     useHost(benchHost);
     game = GameState{};
     game.level = MAX_LEVEL;

@@ -10,38 +10,39 @@
 #include "flow/main_sequence.h"
 #include "flow/play_loop.h"
 #include "maze/game_state.h"
-#include "platform/clock.h"
-#include "platform/headless/headless_host.h"
-#include "platform/headless/script.h"
-#include "platform/keyboard.h"
 #include "options/option_table.h"
+#include "platform/headless/headless_host.h"
+#include "platform/host/host_time.h"
+#include "platform/host/run_reset.h"
 
 namespace {
 
 struct Tally {
     int won = 0, lost = 0, drawn = 0, stalled = 0;
     int livesOut = 0;  // games that ended with a side's last life
-    long score = 0, otherScore = 0, bites = 0, otherBites = 0;
-    long ticks = 0;
+    double score = 0, otherScore = 0, bites = 0, otherBites = 0;
+    double ticks = 0;
 };
 
 // A key for the title screen and each maze screen up to the last level's;
 // the run stops at the maze screen after it.
-std::string scriptForLevels(int levels) {
-    std::string text;
-    for (int i = 0; i <= levels; ++i) text += "idle\nkey Space\n";
-    return text + "idle\n";
+Timeline timelineForLevels(int levels) {
+    Timeline timeline;
+    for (int i = 0; i <= levels; ++i) {
+        timeline.push_back({RunStep::IDLE, "idle", {}, 0, {}});
+        timeline.push_back({RunStep::TYPE, "Space", {{' ', 0}}, 0, {}});
+    }
+    timeline.push_back({RunStep::IDLE, "idle at the level after the last", {}, 0, {}});
+    return timeline;
 }
 
 // One game of `kind` against `rival`, `kind` on the given side; its result
 // goes into the tally from `kind`'s side.
 void playOne(PlayerKind kind, PlayerKind rival, int16_t side, int levels, double timeOfDay, Tally& tally) {
     HeadlessHost host(static_cast<HostTime>(timeOfDay * TIMER_HZ));
-    std::string error;
-    host.setScript(*parseScript(scriptForLevels(levels), error), true);
+    host.setTimeline(timelineForLevels(levels), true);
     useHost(host);
-    resetKeyboard();
-    resetClock();
+    resetServices();
     resetPaceWait();
     game = GameState{};
     installPlayers(side == LEFT_PLAYER ? kind : rival, side == LEFT_PLAYER ? rival : kind);
@@ -51,7 +52,7 @@ void playOne(PlayerKind kind, PlayerKind rival, int16_t side, int levels, double
     } catch (const RunStopped& stop) {
         status = stop.exitStatus;
     }
-    tally.ticks += host.ticksSinceStart();
+    tally.ticks += static_cast<double>(host.ticksSinceStart());
     const PlayerState& mine = game.players[side];
     const PlayerState& theirs = game.players[1 - side];
     tally.score += mine.score;
