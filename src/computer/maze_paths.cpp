@@ -39,27 +39,32 @@ void MazeGraph::build() {
 
 void DistanceMap::measure(const MazeGraph& graph, std::span<const Cell> sources, std::optional<Cell> blocked) {
     side = graph.side();
-    distance.assign(static_cast<std::size_t>(side) * side, UNREACHED);
-    queue.clear();
+    const auto cells = static_cast<std::size_t>(side) * side;
+    distance.assign(cells, UNREACHED);
+    queue.resize(cells);
+    int16_t* const reached = distance.data();
+    int32_t* const waiting = queue.data();
+    std::size_t tail = 0;
     // The blocked cell reads as reached while the search runs, so it is never
     // entered, and as unreached once it is over.
-    if (blocked) distance[graph.indexOf(*blocked)] = -1;
+    if (blocked) reached[graph.indexOf(*blocked)] = -1;
     for (const Cell source : sources) {
         const int32_t i = graph.indexOf(source);
-        if (distance[i] != UNREACHED) continue;
-        distance[i] = 0;
-        queue.push_back(i);
+        if (reached[i] != UNREACHED) continue;
+        reached[i] = 0;
+        waiting[tail++] = i;
     }
-    for (std::size_t next = 0; next < queue.size(); ++next) {
-        const int32_t i = queue[next];
-        const auto further = static_cast<int16_t>(distance[i] + 1);
+    // Each cell is queued at most once, so the queue never outgrows the maze.
+    for (std::size_t head = 0; head < tail; ++head) {
+        const int32_t i = waiting[head];
+        const auto further = static_cast<int16_t>(reached[i] + 1);
         for (const int32_t n : graph.neighbours(i)) {
-            if (distance[n] != UNREACHED) continue;
-            distance[n] = further;
-            queue.push_back(n);
+            if (reached[n] != UNREACHED) continue;
+            reached[n] = further;
+            waiting[tail++] = n;
         }
     }
-    if (blocked) distance[graph.indexOf(*blocked)] = UNREACHED;
+    if (blocked) reached[graph.indexOf(*blocked)] = UNREACHED;
 }
 
 void collectBalls(std::vector<Cell>& balls) {
