@@ -80,6 +80,31 @@ const std::vector<std::string_view> DEAD_END = {
     "+--+--+--+--+",
 };
 
+// A corridor along the top row with one ball in it, (1,0); and the same with
+// another ball at its far end.
+const std::vector<std::string_view> LAST_BALL = {
+    "+--+--+--+--+",
+    "|   o       |",
+    "+--+--+--+--+",
+    "|  |  |  |  |",
+    "+--+--+--+--+",
+    "|  |  |  |  |",
+    "+--+--+--+--+",
+    "|  |  |  |  |",
+    "+--+--+--+--+",
+};
+const std::vector<std::string_view> LAST_BALL_BUT_ONE = {
+    "+--+--+--+--+",
+    "|   o     o |",
+    "+--+--+--+--+",
+    "|  |  |  |  |",
+    "+--+--+--+--+",
+    "|  |  |  |  |",
+    "+--+--+--+--+",
+    "|  |  |  |  |",
+    "+--+--+--+--+",
+};
+
 TEST(ComputerPlayers, ChooseAsTheSituationAsks) {
     const Situation situations[] = {
         {"the eater walks on to the corner", PlayerKind::EATER, BALL_ROUND_THE_CORNER, at(1, 0, HEADING_EAST),
@@ -100,6 +125,10 @@ TEST(ComputerPlayers, ChooseAsTheSituationAsks) {
          at(1, 0, HEADING_EAST), at(0, 0, HEADING_SOUTH), CMD_TURN_BACK},
         {"the eater walks into the dead end for its balls", PlayerKind::EATER, DEAD_END, at(1, 0, HEADING_EAST),
          at(0, 0, HEADING_SOUTH), CMD_NONE},
+        {"the hunter takes the last ball, though he faces it from beyond", PlayerKind::HUNTER, LAST_BALL,
+         at(0, 0, HEADING_EAST), at(2, 0, HEADING_WEST), CMD_NONE},
+        {"the hunter keeps out of his reach when balls are left", PlayerKind::HUNTER, LAST_BALL_BUT_ONE,
+         at(0, 0, HEADING_EAST), at(2, 0, HEADING_WEST), CMD_TURN_BACK},
     };
     for (const Situation& s : situations) EXPECT_EQ(choiceIn(s), s.expected) << s.what;
 }

@@ -61,6 +61,9 @@ void playOne(PlayerKind kind, PlayerKind rival, int16_t side, int levels, double
     tally.otherBites += INITIAL_LIVES - mine.lives;
     if (status != 0) {
         ++tally.stalled;
+        std::fprintf(stderr, "stalled: %s on the %s against %s, time of day %.2f, level %d\n",
+                     std::string(playerKindName(kind)).c_str(), side == LEFT_PLAYER ? "left" : "right",
+                     std::string(playerKindName(rival)).c_str(), timeOfDay, game.level);
         return;
     }
     const bool livesOut = mine.lives == 0 || theirs.lives == 0;
@@ -100,6 +103,10 @@ int main(int argc, char** argv) {
         {PlayerKind::EATER, PlayerKind::WANDERER},
         {PlayerKind::HUNTER, PlayerKind::EATER},
         {PlayerKind::HUNTER, PlayerKind::WANDERER},
+        // Two of a kind: that no pair stalls a level, and how long they take.
+        {PlayerKind::WANDERER, PlayerKind::WANDERER},
+        {PlayerKind::EATER, PlayerKind::EATER},
+        {PlayerKind::HUNTER, PlayerKind::HUNTER},
     };
     std::printf("%ld games of levels 1 to %ld for each pairing, each kind on either side in turn\n", *games,
                 *levels);

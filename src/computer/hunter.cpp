@@ -12,7 +12,8 @@ constexpr int16_t FEAR_RADIUS = 2;   // steps within which it flees him coming a
 constexpr int16_t CHASE_RADIUS = 2;  // steps within which a bite is in reach
 constexpr int16_t MOUTH_REACH = 2;   // steps from him to a dead end's mouth that close it
 constexpr int16_t FAR_CAP = 50;      // distances beyond this all count alike
-constexpr int32_t HUNGER_LIMIT = 30;  // its turns without a ball that it waits outside a dead end
+constexpr int32_t HUNGER_LIMIT = 30;  // turns without a ball that it lets fear and dead ends hold it back
+constexpr int32_t DESPERATION = 150;  // turns without a ball that it lets his bite hold it back
 
 constexpr float TURN_COST = 0.5f;
 constexpr float FEAR_WEIGHT = 3.0f;
@@ -33,6 +34,7 @@ struct Situation {
     bool afraid;
     bool chasing;
     bool mouthGuarded;  // he is near the mouth of any dead end it might enter
+    bool desperate;     // so long without a ball that it no longer minds his bite
 };
 
 // How likely he can bite a player in cell c on his next turn: c must be the
@@ -63,7 +65,7 @@ float worth(Mind& mind, const Situation& s, Heading facing, Heading h) {
     if (h != facing) score -= TURN_COST;
     if (s.afraid) score += FEAR_WEIGHT * capped(mind.toOther.at(next));
     if (s.chasing) score -= CHASE_WEIGHT * capped(mind.toOther.at(next));
-    score -= BITTEN_COST * biteRiskAt(s, mind.toOther, after);
+    if (!s.desperate) score -= BITTEN_COST * biteRiskAt(s, mind.toOther, after);
     if (!steps) score -= IMPATIENCE * static_cast<float>(mind.turnsInCell);
     // The last ball ends the level at once, wherever it lies.
     const bool lastBall = game.ballsLeft == 1 && (game.maze[next.x][next.y] & CELL_BALL) != 0;
@@ -74,7 +76,7 @@ float worth(Mind& mind, const Situation& s, Heading facing, Heading h) {
 
 // What it can tell of the way he faces: what it sees while he stands in its
 // view; otherwise the way of his last step, or the cell it was bitten in; and
-// that stays so while he keeps to his cell.
+// while he keeps to his cell, only that he still faces it.
 void believeOtherHeading(Mind& mind, std::optional<Heading> seen, bool bitten, std::optional<Cell> cellBefore) {
     const Cell there = cellOf(game.players[1 - mind.player]);
     const std::optional<Cell> thereBefore = mind.otherCellBefore;
@@ -88,7 +90,13 @@ void believeOtherHeading(Mind& mind, std::optional<Heading> seen, bool bitten, s
             if (openToward(there, h) && neighbourToward(there, h) == *cellBefore) mind.otherHeading = h;
         return;
     }
-    if (thereBefore == there) return;
+    if (thereBefore == there) {
+        // He stayed: he faces it still, or he has turned, or he faced a wall;
+        // a way open before him would have taken him on.
+        const Cell here = cellOf(game.players[mind.player]);
+        if (mind.otherHeading && neighbourToward(there, *mind.otherHeading) != here) mind.otherHeading.reset();
+        return;
+    }
     mind.otherHeading.reset();
     if (!thereBefore) return;
     for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h)
@@ -114,8 +122,12 @@ PlayerCommand chooseAsHunter(Mind& mind) {
     const std::optional<int16_t> seenAt = depthInView(me, other);
     believeOtherHeading(mind, seenAt ? std::optional(other.heading) : std::nullopt, bitten, cellBefore);
     if (seenAt == 1) return CMD_BITE;
+    // The last ball right ahead ends the level before he can do anything.
+    const Cell ahead = neighbourToward(cellOf(me), me.heading);
+    if (game.ballsLeft == 1 && openToward(cellOf(me), me.heading) && (game.maze[ahead.x][ahead.y] & CELL_BALL) != 0)
+        return CMD_NONE;
 
-    Situation s{cellOf(me), cellOf(other), mind.otherHeading, 0, false, false, false};
+    Situation s{cellOf(me), cellOf(other), mind.otherHeading, 0, false, false, false, false};
     mind.toOther.measure(mind.graph, std::span(&s.there, 1));
     s.apart = mind.toOther.at(s.here);
     mind.fromHere.measure(mind.graph, std::span(&s.here, 1), s.there);
@@ -125,10 +137,13 @@ PlayerCommand chooseAsHunter(Mind& mind) {
     // Face to face with an odd number of steps between, he must step into
     // its bite or turn away: it steps up.
     const bool winsFaceOff = seenAt && comingAtMe && *seenAt % 2 == 1;
-    s.afraid = !winsFaceOff && ((s.apart <= FEAR_RADIUS && comingAtMe) || (s.apart <= 1 && !s.otherHeading));
+    // Kept from the balls too long, it takes its chances: first it forgets
+    // its fear and the dead ends, at last the bites too.
+    const bool bold = mind.turnsHungry >= HUNGER_LIMIT;
+    s.desperate = mind.turnsHungry >= DESPERATION;
+    s.afraid = !bold && !winsFaceOff && ((s.apart <= FEAR_RADIUS && comingAtMe) || (s.apart <= 1 && !s.otherHeading));
     s.chasing = s.apart <= CHASE_RADIUS && seenAt && !comingAtMe;
-    // Kept from the balls too long, it takes its chance.
-    s.mouthGuarded = s.apart <= MOUTH_REACH && mind.turnsHungry < HUNGER_LIMIT;
+    s.mouthGuarded = !bold && s.apart <= MOUTH_REACH;
     chooseBalls(mind, s);
 
     Heading best = 0;
