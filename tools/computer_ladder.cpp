@@ -80,8 +80,8 @@ void printPairing(PlayerKind kind, PlayerKind rival, int games, const Tally& t) 
     std::printf("%-8s vs %-8s  won %5.1f %%  lost %5.1f %%  drawn %5.1f %%  stalled %d  "
                 "lives out %5.1f %%  mean score %5.2f : %5.2f  bites %5.2f : %5.2f  ticks %7.0f\n",
                 std::string(playerKindName(kind)).c_str(), std::string(playerKindName(rival)).c_str(),
-                100.0 * t.won / n, 100.0 * t.lost / n, 100.0 * t.drawn / n, t.stalled, 100.0 * t.livesOut / n, t.score / n,
-                t.otherScore / n, t.bites / n, t.otherBites / n, t.ticks / n);
+                100.0 * t.won / n, 100.0 * t.lost / n, 100.0 * t.drawn / n, t.stalled, 100.0 * t.livesOut / n,
+                t.score / n, t.otherScore / n, t.bites / n, t.otherBites / n, t.ticks / n);
     std::fflush(stdout);
 }
 

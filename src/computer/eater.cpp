@@ -15,7 +15,8 @@ Heading nearestWay(Mind& mind, const DistanceMap& map) {
         if (!openToward(here, h)) continue;
         const int16_t distance = map.at(neighbourToward(here, h));
         if (distance == DistanceMap::UNREACHED) continue;
-        const float weighted = static_cast<float>(distance) + (h == me.heading ? 0.0f : 0.5f) + mind.random.unit() * 0.1f;
+        const float weighted =
+            static_cast<float>(distance) + (h == me.heading ? 0.0f : 0.5f) + mind.random.unit() * 0.1f;
         if (best == 0 || weighted < bestDistance) {
             best = h;
             bestDistance = weighted;

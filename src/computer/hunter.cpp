@@ -1,8 +1,9 @@
-// The hunter weighs eating against biting and fleeing. It goes for the balls
-// it reaches before the other player, chases him when a bite is within reach,
-// gets out of his way when he is behind it or coming at it, never stands where
-// he can bite it on his next turn if it can help it, and never walks into a
-// dead end with him at its mouth.
+// The hunter weighs eating against biting and fleeing. It bites whenever it
+// can, goes for the balls it reaches before the other player, chases him when
+// a bite is within reach, gets out of his way when he is coming at it, never
+// stands where he can bite it on his next turn if it can help it, and never
+// walks into a dead end with him near its mouth; kept from the balls too long,
+// it takes its chances.
 #include "computer/mind.h"
 #include "maze/heading.h"
 
@@ -69,7 +70,7 @@ float worth(Mind& mind, const Situation& s, Heading facing, Heading h) {
     if (!steps) score -= IMPATIENCE * static_cast<float>(mind.turnsInCell);
     // The last ball ends the level at once, wherever it lies.
     const bool lastBall = game.ballsLeft == 1 && (game.maze[next.x][next.y] & CELL_BALL) != 0;
-    if (s.mouthGuarded && !lastBall && mind.toOther.at(next) > s.apart && leadsIntoDeadEnd(s.here, h))
+    if (s.mouthGuarded && !lastBall && next != s.here && mind.toOther.at(next) > s.apart && leadsIntoDeadEnd(s.here, h))
         score -= TRAP_COST;
     return score + mind.random.unit() * 0.01f;
 }

@@ -13,15 +13,19 @@ struct Mind {
     PlayerKind kind = PlayerKind::HUMAN;
     int16_t player = LEFT_PLAYER;
     RandomStream random;
-    std::vector<int32_t> visits;  // times it entered each cell of this level, [x * side + y]
-    std::optional<Cell> lastCell;  // its cell at its last choice
-    int32_t turnsInCell = 0;       // choices made since it came to lastCell
-    int16_t livesBefore = 0;              // its lives at its last choice
-    int32_t scoreBefore = 0;              // its score at its last choice
-    int32_t turnsHungry = 0;              // its choices since it last ate a ball
-    std::optional<Cell> cellAfterChoice;  // where its last choice was to leave it
-    std::optional<Cell> otherCellBefore;  // the other player's cell at its last choice
+
+    // What it saw at its last choice.
+    std::optional<Cell> lastCell;         // its own cell
+    int32_t turnsInCell = 0;              // choices made since it came to lastCell
+    int16_t livesBefore = 0;              // its lives
+    int32_t scoreBefore = 0;              // its score
+    int32_t turnsHungry = 0;              // choices made since it last ate a ball
+    std::optional<Cell> cellAfterChoice;  // where that choice was to leave it
+    std::optional<Cell> otherCellBefore;  // the other player's cell
     std::optional<Heading> otherHeading;  // the way it believes he faces
+    std::vector<int32_t> visits;          // the wanderer's: times it entered each cell, [x * side + y]
+
+    // The level's passages, and room for its searches.
     MazeGraph graph;
     DistanceMap toBalls, toOther, fromHere;
     std::vector<Cell> balls;
