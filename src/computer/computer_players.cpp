@@ -1,14 +1,13 @@
 #include "computer/computer_players.h"
 
-#include <array>
-
 #include "computer/mind.h"
 #include "flow/play_loop.h"
+#include "maze/signed_index_array.h"
 #include "platform/host/key_queue.h"
 
 namespace {
 
-std::array<Mind, 2> minds;
+SignedIndexArray<Mind, 2> minds;  // LEFT_PLAYER, RIGHT_PLAYER
 
 void levelBegins() {
     for (Mind& mind : minds) mind.beginLevel();

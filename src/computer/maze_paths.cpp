@@ -24,41 +24,39 @@ PlayerCommand commandToFace(Heading facing, Heading wanted) {
 
 void MazeGraph::build() {
     cellsPerSide = game.level + 1;
-    const int32_t cells = cellsPerSide * cellsPerSide;
-    first.assign(static_cast<std::size_t>(cells) + 1, 0);
+    first.assign(cellCount() + 1, 0);
     adjacent.clear();
     for (int16_t x = 0; x < cellsPerSide; ++x) {
         for (int16_t y = 0; y < cellsPerSide; ++y) {
             const Cell c{x, y};
             for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h)
-                if (openToward(c, h)) adjacent.push_back(indexOf(neighbourToward(c, h)));
-            first[indexOf(c) + 1] = static_cast<int32_t>(adjacent.size());
+                if (openToward(c, h)) adjacent.push_back(static_cast<uint32_t>(indexOf(neighbourToward(c, h))));
+            first[indexOf(c) + 1] = static_cast<uint32_t>(adjacent.size());
         }
     }
 }
 
 void DistanceMap::measure(const MazeGraph& graph, std::span<const Cell> sources, std::optional<Cell> blocked) {
     side = graph.side();
-    const auto cells = static_cast<std::size_t>(side) * side;
-    distance.assign(cells, UNREACHED);
-    queue.resize(cells);
+    distance.assign(graph.cellCount(), UNREACHED);
+    queue.resize(graph.cellCount());
     int16_t* const reached = distance.data();
-    int32_t* const waiting = queue.data();
+    uint32_t* const waiting = queue.data();
     std::size_t tail = 0;
     // The blocked cell reads as reached while the search runs, so it is never
     // entered, and as unreached once it is over.
     if (blocked) reached[graph.indexOf(*blocked)] = -1;
     for (const Cell source : sources) {
-        const int32_t i = graph.indexOf(source);
+        const std::size_t i = graph.indexOf(source);
         if (reached[i] != UNREACHED) continue;
         reached[i] = 0;
-        waiting[tail++] = i;
+        waiting[tail++] = static_cast<uint32_t>(i);
     }
     // Each cell is queued at most once, so the queue never outgrows the maze.
     for (std::size_t head = 0; head < tail; ++head) {
-        const int32_t i = waiting[head];
+        const uint32_t i = waiting[head];
         const auto further = static_cast<int16_t>(reached[i] + 1);
-        for (const int32_t n : graph.neighbours(i)) {
+        for (const uint32_t n : graph.neighbours(i)) {
             if (reached[n] != UNREACHED) continue;
             reached[n] = further;
             waiting[tail++] = n;

@@ -2,6 +2,7 @@
 // distances through the passages, and what lies in a player's corridor view.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -36,15 +37,16 @@ public:
     void build();
 
     int side() const { return cellsPerSide; }
-    int32_t indexOf(Cell c) const { return c.x * cellsPerSide + c.y; }
-    std::span<const int32_t> neighbours(int32_t i) const {
-        return {adjacent.data() + first[i], static_cast<std::size_t>(first[i + 1] - first[i])};
+    std::size_t cellCount() const { return static_cast<std::size_t>(cellsPerSide * cellsPerSide); }
+    std::size_t indexOf(Cell c) const { return static_cast<std::size_t>(c.x * cellsPerSide + c.y); }
+    std::span<const uint32_t> neighbours(std::size_t i) const {
+        return {adjacent.data() + first[i], first[i + 1] - first[i]};
     }
 
 private:
     int cellsPerSide = 0;
-    std::vector<int32_t> first;  // cell i's neighbours: adjacent[first[i]] up to adjacent[first[i + 1]]
-    std::vector<int32_t> adjacent;
+    std::vector<uint32_t> first;  // cell i's neighbours: adjacent[first[i]] up to adjacent[first[i + 1]]
+    std::vector<uint32_t> adjacent;
 };
 
 // Steps through open passages from the nearest of some source cells to every
@@ -55,12 +57,12 @@ public:
     static constexpr int16_t UNREACHED = INT16_MAX;
 
     void measure(const MazeGraph& graph, std::span<const Cell> sources, std::optional<Cell> blocked = std::nullopt);
-    int16_t at(Cell c) const { return distance[static_cast<std::size_t>(c.x) * side + c.y]; }
+    int16_t at(Cell c) const { return distance[static_cast<std::size_t>(c.x * side + c.y)]; }
 
 private:
     int side = 0;
     std::vector<int16_t> distance;
-    std::vector<int32_t> queue;
+    std::vector<uint32_t> queue;
 };
 
 // Every cell of the level that holds a ball.

@@ -3,9 +3,8 @@
 void Mind::beginLevel() {
     const auto stream = static_cast<uint32_t>(game.level * 2 + player + 1);
     random = RandomStream(randomSeedBits() ^ (stream * 0x2545F491u));
-    const int side = game.level + 1;
-    visits.assign(static_cast<std::size_t>(side) * side, 0);
     graph.build();
+    visits.assign(graph.cellCount(), 0);
     lastCell.reset();
     turnsInCell = 0;
     livesBefore = game.players[player].lives;

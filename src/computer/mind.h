@@ -23,7 +23,7 @@ struct Mind {
     std::optional<Cell> cellAfterChoice;  // where that choice was to leave it
     std::optional<Cell> otherCellBefore;  // the other player's cell
     std::optional<Heading> otherHeading;  // the way it believes he faces
-    std::vector<int32_t> visits;          // the wanderer's: times it entered each cell, [x * side + y]
+    std::vector<int32_t> visits;          // the wanderer's: times it entered each cell, by graph index
 
     // The level's passages, and room for its searches.
     MazeGraph graph;

@@ -14,8 +14,7 @@ PlayerCommand chooseAsWanderer(Mind& mind) {
     const PlayerState& me = game.players[mind.player];
     const Cell here = cellOf(me);
     const Cell there = cellOf(game.players[1 - mind.player]);
-    const int side = game.level + 1;
-    auto visitsOf = [&](Cell c) -> int32_t& { return mind.visits[static_cast<std::size_t>(c.x) * side + c.y]; };
+    auto visitsOf = [&](Cell c) -> int32_t& { return mind.visits[mind.graph.indexOf(c)]; };
     if (mind.lastCell != here) {
         ++visitsOf(here);
         mind.lastCell = here;
