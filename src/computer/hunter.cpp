@@ -134,7 +134,7 @@ PlayerCommand chooseAsHunter(Mind& mind) {
     mind.fromHere.measure(mind.graph, std::span(&s.here, 1), s.there);
     // Coming at it: the cell he faces lies on his way to it.
     const bool comingAtMe = s.otherHeading && openToward(s.there, *s.otherHeading) &&
-                            mind.fromHere.at(neighbourToward(s.there, *s.otherHeading)) < mind.fromHere.at(s.there);
+                            mind.fromHere.at(neighbourToward(s.there, *s.otherHeading)) < s.apart;
     // Face to face with an odd number of steps between, he must step into
     // its bite or turn away: it steps up.
     const bool winsFaceOff = seenAt && comingAtMe && *seenAt % 2 == 1;
