@@ -1,5 +1,5 @@
 // The hunter weighs eating against biting and fleeing. It bites whenever it
-// can, goes for the balls it reaches before the other player, chases him when
+// can, goes for the nearest balls around the other player, chases him when
 // a bite is within reach, gets out of his way when he is coming at it, never
 // stands where he can bite it on his next turn if it can help it, and never
 // walks into a dead end with him near its mouth; kept from the balls too long,
@@ -48,13 +48,25 @@ float biteRiskAt(const Situation& s, const DistanceMap& toOther, Cell c) {
 
 void chooseBalls(Mind& mind, const Situation& s) {
     collectBalls(mind.balls);
-    mind.ownBalls.clear();
-    for (const Cell ball : mind.balls)
-        if (mind.fromHere.at(ball) <= mind.toOther.at(ball)) mind.ownBalls.push_back(ball);
-    // With none of its own left, any ball will do; with none but beyond him,
-    // the way to them leads through him, and a bite clears it.
-    mind.toBalls.measure(mind.graph, mind.ownBalls.empty() ? mind.balls : mind.ownBalls, s.there);
+    // With none but beyond him, the way to them leads through him, and a bite
+    // clears it.
+    mind.toBalls.measure(mind.graph, mind.balls, s.there);
     if (mind.toBalls.at(s.here) == DistanceMap::UNREACHED) mind.toBalls.measure(mind.graph, mind.balls);
+}
+
+// The cell next to him on a shortest way from him to it: the cell he must
+// face to come at it.
+Cell wayInFromHim(const Mind& mind, const Situation& s) {
+    Cell c = s.here;
+    for (int16_t d = mind.toOther.at(c); d > 1; --d) {
+        for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h) {
+            if (openToward(c, h) && mind.toOther.at(neighbourToward(c, h)) == d - 1) {
+                c = neighbourToward(c, h);
+                break;
+            }
+        }
+    }
+    return c;
 }
 
 float worth(Mind& mind, const Situation& s, Heading facing, Heading h) {
@@ -131,10 +143,9 @@ PlayerCommand chooseAsHunter(Mind& mind) {
     Situation s{cellOf(me), cellOf(other), mind.otherHeading, 0, false, false, false, false};
     mind.toOther.measure(mind.graph, std::span(&s.there, 1));
     s.apart = mind.toOther.at(s.here);
-    mind.fromHere.measure(mind.graph, std::span(&s.here, 1), s.there);
     // Coming at it: the cell he faces lies on his way to it.
-    const bool comingAtMe = s.otherHeading && openToward(s.there, *s.otherHeading) &&
-                            mind.fromHere.at(neighbourToward(s.there, *s.otherHeading)) < s.apart;
+    const bool comingAtMe = s.otherHeading && s.apart != DistanceMap::UNREACHED &&
+                            neighbourToward(s.there, *s.otherHeading) == wayInFromHim(mind, s);
     // Face to face with an odd number of steps between, he must step into
     // its bite or turn away: it steps up.
     const bool winsFaceOff = seenAt && comingAtMe && *seenAt % 2 == 1;

@@ -27,9 +27,8 @@ struct Mind {
 
     // The level's passages, and room for its searches.
     MazeGraph graph;
-    DistanceMap toBalls, toOther, fromHere;
+    DistanceMap toBalls, toOther;
     std::vector<Cell> balls;
-    std::vector<Cell> ownBalls;  // the hunter's: those it reaches before the other player
 
     // A fresh level: its random stream follows the game's seed, the level and
     // the side, and it remembers nothing of the last maze.
