@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
             options.window.scale = static_cast<int>(*scale);
         } else if (option == &LEFT_OPTION || option == &RIGHT_OPTION) {
             const auto kind = playerKindNamed(value);
-            if (!kind) return usageError(std::string(option->name) + " needs human, wanderer, eater or hunter");
+            if (!kind) return usageError(std::string(option->name) + " needs one of " + playerKindNames());
             players[option == &LEFT_OPTION ? LEFT_PLAYER : RIGHT_PLAYER] = *kind;
         }
     }

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
             tonesPath = value.c_str();
         } else if (option == &LEFT_OPTION || option == &RIGHT_OPTION) {
             const auto kind = playerKindNamed(value);
-            if (!kind) return usageError(std::string(option->name) + " needs human, wanderer, eater or hunter");
+            if (!kind) return usageError(std::string(option->name) + " needs one of " + playerKindNames());
             players[option == &LEFT_OPTION ? LEFT_PLAYER : RIGHT_PLAYER] = *kind;
         }
     }

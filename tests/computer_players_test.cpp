@@ -182,6 +182,7 @@ TEST(ComputerPlayers, KnowTheirKindsByName) {
     for (const PlayerKind kind : {PlayerKind::HUMAN, PlayerKind::WANDERER, PlayerKind::EATER, PlayerKind::HUNTER})
         EXPECT_EQ(playerKindNamed(playerKindName(kind)), kind);
     for (const char* bad : {"", "Hunter", "robot", "hunter "}) EXPECT_FALSE(playerKindNamed(bad)) << bad;
+    EXPECT_EQ(playerKindNames(), "human, wanderer, eater or hunter");
 }
 
 // The title screen and the first maze screen each end at a key.

@@ -25,3 +25,12 @@ std::optional<PlayerKind> playerKindNamed(std::string_view name) {
         if (n == name) return kind;
     return std::nullopt;
 }
+
+std::string playerKindNames() {
+    std::string names;
+    for (std::size_t i = 0; i < NAMES.size(); ++i) {
+        if (i > 0) names += i + 1 < NAMES.size() ? ", " : " or ";
+        names += NAMES[i].second;
+    }
+    return names;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 enum class PlayerKind { HUMAN, WANDERER, EATER, HUNTER };
@@ -10,3 +11,6 @@ enum class PlayerKind { HUMAN, WANDERER, EATER, HUNTER };
 // "human", "wanderer", "eater", "hunter".
 std::string_view playerKindName(PlayerKind kind);
 std::optional<PlayerKind> playerKindNamed(std::string_view name);
+
+// Every name in order, as "human, wanderer, eater or hunter".
+std::string playerKindNames();
