@@ -1,5 +1,6 @@
-// One computer player's decision on a grown level-99 maze full of balls, the
-// players at their start cells: the most a decision's searches can cost.
+// One computer player's decision on a grown level-99 maze, the players at
+// their start cells: with every ball there, and with only the last one, in the
+// far corner, which the searches must cross the maze to find.
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -24,6 +25,15 @@ void growLevel99() {
     game.players[RIGHT_PLAYER] = {MAX_LEVEL, MAX_LEVEL, HEADING_WEST, CMD_NONE, INITIAL_LIVES, 0};
 }
 
+// Every ball but the one in the far corner eaten: the searches for balls
+// cross the whole maze.
+void eatAllButOneBall() {
+    for (int16_t x = 0; x <= MAX_LEVEL; ++x)
+        for (int16_t y = 0; y <= MAX_LEVEL; ++y) game.maze[x][y] = static_cast<int16_t>(game.maze[x][y] & ~CELL_BALL);
+    game.maze[MAX_LEVEL][0] |= CELL_BALL;
+    game.ballsLeft = 1;
+}
+
 void BM_DecisionAtLevel99(benchmark::State& state) {
     growLevel99();
     Mind mind;
@@ -34,6 +44,20 @@ void BM_DecisionAtLevel99(benchmark::State& state) {
 }
 BENCHMARK(BM_DecisionAtLevel99)
     ->Arg(static_cast<int>(PlayerKind::WANDERER))
+    ->Arg(static_cast<int>(PlayerKind::EATER))
+    ->Arg(static_cast<int>(PlayerKind::HUNTER))
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_DecisionAtLevel99LastBall(benchmark::State& state) {
+    growLevel99();
+    eatAllButOneBall();
+    Mind mind;
+    mind.kind = static_cast<PlayerKind>(state.range(0));
+    mind.beginLevel();
+    for (auto _ : state) benchmark::DoNotOptimize(chooseCommand(mind));
+    state.SetLabel(std::string(playerKindName(mind.kind)));
+}
+BENCHMARK(BM_DecisionAtLevel99LastBall)
     ->Arg(static_cast<int>(PlayerKind::EATER))
     ->Arg(static_cast<int>(PlayerKind::HUNTER))
     ->Unit(benchmark::kMicrosecond);

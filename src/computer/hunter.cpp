@@ -13,6 +13,9 @@ constexpr int16_t FEAR_RADIUS = 2;   // steps within which it flees him coming a
 constexpr int16_t CHASE_RADIUS = 2;  // steps within which a bite is in reach
 constexpr int16_t MOUTH_REACH = 2;   // steps from him to a dead end's mouth that close it
 constexpr int16_t FAR_CAP = 50;      // distances beyond this all count alike
+// The farthest from him that it looks: every rule about him asks at most of
+// the cells next to it, with him no more than two steps away.
+constexpr int16_t NEAR_REACH = 3;
 constexpr int32_t HUNGER_LIMIT = 30;  // turns without a ball that it lets fear and dead ends hold it back
 constexpr int32_t DESPERATION = 150;  // turns without a ball that it lets his bite hold it back
 
@@ -50,8 +53,10 @@ void chooseBalls(Mind& mind, const Situation& s) {
     collectBalls(mind.balls);
     // With none but beyond him, the way to them leads through him, and a bite
     // clears it.
-    mind.toBalls.measure(mind.graph, mind.balls, s.there);
-    if (mind.toBalls.at(s.here) == DistanceMap::UNREACHED) mind.toBalls.measure(mind.graph, mind.balls);
+    const std::vector<Cell> nextCells = cellAndOpenNeighbours(s.here);
+    mind.toBalls.measure(mind.graph, mind.balls, s.there, {nextCells});
+    if (mind.toBalls.at(s.here) == DistanceMap::UNREACHED)
+        mind.toBalls.measure(mind.graph, mind.balls, std::nullopt, {nextCells});
 }
 
 // The cell next to him on a shortest way from him to it: the cell he must
@@ -141,7 +146,7 @@ PlayerCommand chooseAsHunter(Mind& mind) {
         return CMD_NONE;
 
     Situation s{cellOf(me), cellOf(other), mind.otherHeading, 0, false, false, false, false};
-    mind.toOther.measure(mind.graph, std::span(&s.there, 1));
+    mind.toOther.measure(mind.graph, std::span(&s.there, 1), std::nullopt, {{}, NEAR_REACH});
     s.apart = mind.toOther.at(s.here);
     // Coming at it: the cell he faces lies on his way to it.
     const bool comingAtMe = s.otherHeading && s.apart != DistanceMap::UNREACHED &&

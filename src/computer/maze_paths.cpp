@@ -36,7 +36,8 @@ void MazeGraph::build() {
     }
 }
 
-void DistanceMap::measure(const MazeGraph& graph, std::span<const Cell> sources, std::optional<Cell> blocked) {
+void DistanceMap::measure(const MazeGraph& graph, std::span<const Cell> sources, std::optional<Cell> blocked,
+                          SearchEnd end) {
     side = graph.side();
     distance.assign(graph.cellCount(), UNREACHED);
     queue.resize(graph.cellCount());
@@ -52,9 +53,21 @@ void DistanceMap::measure(const MazeGraph& graph, std::span<const Cell> sources,
         reached[i] = 0;
         waiting[tail++] = static_cast<uint32_t>(i);
     }
+    auto allWantedReached = [&] {
+        for (const Cell c : end.wanted)
+            if (reached[graph.indexOf(c)] == UNREACHED) return false;
+        return true;
+    };
     // Each cell is queued at most once, so the queue never outgrows the maze.
+    // The queue holds the cells layer by layer, nearer first: as a layer's
+    // turn comes, every nearer cell has its final distance.
+    int16_t layer = -1;
     for (std::size_t head = 0; head < tail; ++head) {
         const uint32_t i = waiting[head];
+        if (reached[i] != layer) {
+            layer = reached[i];
+            if (layer >= end.reach || (!end.wanted.empty() && allWantedReached())) break;
+        }
         const auto further = static_cast<int16_t>(reached[i] + 1);
         for (const uint32_t n : graph.neighbours(i)) {
             if (reached[n] != UNREACHED) continue;
@@ -63,6 +76,13 @@ void DistanceMap::measure(const MazeGraph& graph, std::span<const Cell> sources,
         }
     }
     if (blocked) reached[graph.indexOf(*blocked)] = UNREACHED;
+}
+
+std::vector<Cell> cellAndOpenNeighbours(Cell c) {
+    std::vector<Cell> cells{c};
+    for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h)
+        if (openToward(c, h)) cells.push_back(neighbourToward(c, h));
+    return cells;
 }
 
 void collectBalls(std::vector<Cell>& balls) {

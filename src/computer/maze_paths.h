@@ -49,14 +49,22 @@ private:
     std::vector<uint32_t> adjacent;
 };
 
-// Steps through open passages from the nearest of some source cells to every
-// cell of the level's maze, never through one blocked cell: one breadth-first
-// search, a few operations per cell.
+// Steps through open passages from the nearest of some source cells to the
+// cells of the level's maze, never through one blocked cell: one breadth-first
+// search, a few operations per cell. It can end early: once each wanted cell
+// has its distance, or past a reach; the cells it did not come to read as
+// unreached.
+struct SearchEnd {
+    std::span<const Cell> wanted;  // none: every cell
+    int16_t reach = INT16_MAX;     // no farther than this
+};
+
 class DistanceMap {
 public:
     static constexpr int16_t UNREACHED = INT16_MAX;
 
-    void measure(const MazeGraph& graph, std::span<const Cell> sources, std::optional<Cell> blocked = std::nullopt);
+    void measure(const MazeGraph& graph, std::span<const Cell> sources, std::optional<Cell> blocked = std::nullopt,
+                 SearchEnd end = {});
     int16_t at(Cell c) const { return distance[static_cast<std::size_t>(c.x * side + c.y)]; }
 
 private:
@@ -64,6 +72,9 @@ private:
     std::vector<int16_t> distance;
     std::vector<uint32_t> queue;
 };
+
+// The cell and its open neighbours: what a player's next step can reach.
+std::vector<Cell> cellAndOpenNeighbours(Cell c);
 
 // Every cell of the level that holds a ball.
 void collectBalls(std::vector<Cell>& balls);
