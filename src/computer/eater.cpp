@@ -31,13 +31,12 @@ PlayerCommand chooseAsEater(Mind& mind) {
     const PlayerState& me = game.players[mind.player];
     const PlayerState& other = game.players[1 - mind.player];
     if (depthInView(me, other) == 1) return CMD_BITE;
-    collectBalls(mind.balls);
     const std::vector<Cell> nextCells = cellAndOpenNeighbours(cellOf(me));
-    mind.toBalls.measure(mind.graph, mind.balls, cellOf(other), {nextCells});
+    mind.toBalls.measureToBalls(mind.graph, nextCells, cellOf(other));
     Heading way = nearestWay(mind, mind.toBalls);
     if (way == 0) {
         // Every ball lies beyond the other player: up to him, and bite.
-        mind.toBalls.measure(mind.graph, mind.balls, std::nullopt, {nextCells});
+        mind.toBalls.measureToBalls(mind.graph, nextCells, std::nullopt);
         way = nearestWay(mind, mind.toBalls);
     }
     return way == 0 ? CMD_NONE : commandToFace(me.heading, way);

@@ -50,13 +50,12 @@ float biteRiskAt(const Situation& s, const DistanceMap& toOther, Cell c) {
 }
 
 void chooseBalls(Mind& mind, const Situation& s) {
-    collectBalls(mind.balls);
     // With none but beyond him, the way to them leads through him, and a bite
     // clears it.
     const std::vector<Cell> nextCells = cellAndOpenNeighbours(s.here);
-    mind.toBalls.measure(mind.graph, mind.balls, s.there, {nextCells});
+    mind.toBalls.measureToBalls(mind.graph, nextCells, s.there);
     if (mind.toBalls.at(s.here) == DistanceMap::UNREACHED)
-        mind.toBalls.measure(mind.graph, mind.balls, std::nullopt, {nextCells});
+        mind.toBalls.measureToBalls(mind.graph, nextCells, std::nullopt);
 }
 
 // The cell next to him on a shortest way from him to it: the cell he must

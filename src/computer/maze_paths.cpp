@@ -1,5 +1,8 @@
 #include "computer/maze_paths.h"
 
+#include <algorithm>
+#include <array>
+
 #include "maze/heading.h"
 
 Cell neighbourToward(Cell c, Heading h) {
@@ -76,6 +79,71 @@ void DistanceMap::measure(const MazeGraph& graph, std::span<const Cell> sources,
         }
     }
     if (blocked) reached[graph.indexOf(*blocked)] = UNREACHED;
+}
+
+namespace {
+
+// Within this many steps of every wanted cell a ball is found by small
+// searches; farther, one search from all balls costs less.
+constexpr int16_t NEAR_BALL_REACH = 12;
+
+bool holdsBall(Cell c) { return (game.maze[c.x][c.y] & CELL_BALL) != 0; }
+
+}  // namespace
+
+std::optional<int16_t> DistanceMap::nearBall(const MazeGraph& graph, Cell from, std::optional<Cell> blocked,
+                                             int16_t reach) {
+    if (from == blocked) return DistanceMap::UNREACHED;
+    if (holdsBall(from)) return 0;
+    if (seenIn.size() != graph.cellCount() || ++searches == 0) {
+        seenIn.assign(graph.cellCount(), 0);
+        searches = 1;
+    }
+    const int cellsPerSide = graph.side();
+    const auto cellAt = [cellsPerSide](uint32_t i) {
+        return Cell{static_cast<int16_t>(static_cast<int>(i) / cellsPerSide),
+                    static_cast<int16_t>(static_cast<int>(i) % cellsPerSide)};
+    };
+    queue.resize(graph.cellCount());
+    std::size_t tail = 0;
+    const std::size_t start = graph.indexOf(from);
+    seenIn[start] = searches;
+    if (blocked) seenIn[graph.indexOf(*blocked)] = searches;
+    queue[tail++] = static_cast<uint32_t>(start);
+    // Layer by layer, so the first ball met is a nearest one; `steps` is the
+    // distance of the cells the head's layer reaches.
+    int16_t steps = 1;
+    for (std::size_t head = 0, layerEnd = tail; head < tail;) {
+        if (head == layerEnd) {
+            if (++steps > reach) return std::nullopt;
+            layerEnd = tail;
+        }
+        for (const uint32_t n : graph.neighbours(queue[head++])) {
+            if (seenIn[n] == searches) continue;
+            if (holdsBall(cellAt(n))) return steps;
+            seenIn[n] = searches;
+            queue[tail++] = n;
+        }
+    }
+    return DistanceMap::UNREACHED;
+}
+
+void DistanceMap::measureToBalls(const MazeGraph& graph, std::span<const Cell> wanted, std::optional<Cell> blocked) {
+    std::array<int16_t, 5> near{};
+    bool allNear = wanted.size() <= near.size();
+    for (std::size_t i = 0; allNear && i < wanted.size(); ++i) {
+        const std::optional<int16_t> steps = nearBall(graph, wanted[i], blocked, NEAR_BALL_REACH);
+        if (steps) near[i] = *steps;
+        allNear = allNear && steps.has_value();
+    }
+    if (!allNear) {
+        collectBalls(balls);
+        measure(graph, balls, blocked, {wanted});
+        return;
+    }
+    side = graph.side();
+    distance.assign(graph.cellCount(), UNREACHED);
+    for (std::size_t i = 0; i < wanted.size(); ++i) distance[graph.indexOf(wanted[i])] = near[i];
 }
 
 std::vector<Cell> cellAndOpenNeighbours(Cell c) {

@@ -67,10 +67,22 @@ public:
                  SearchEnd end = {});
     int16_t at(Cell c) const { return distance[static_cast<std::size_t>(c.x * side + c.y)]; }
 
+    // The steps from each wanted cell to its nearest ball, never through the
+    // blocked cell; the other cells read as unreached. A small search from
+    // each wanted cell finds the balls near it; only when one has none within
+    // a few steps does one search start from every ball.
+    void measureToBalls(const MazeGraph& graph, std::span<const Cell> wanted, std::optional<Cell> blocked);
+
 private:
+    // Steps from the cell to the nearest ball within `reach`, if there is one.
+    std::optional<int16_t> nearBall(const MazeGraph& graph, Cell from, std::optional<Cell> blocked, int16_t reach);
+
     int side = 0;
     std::vector<int16_t> distance;
     std::vector<uint32_t> queue;
+    std::vector<uint32_t> seenIn;  // the small search that last came to each cell
+    uint32_t searches = 0;
+    std::vector<Cell> balls;
 };
 
 // The cell and its open neighbours: what a player's next step can reach.

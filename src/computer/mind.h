@@ -28,7 +28,6 @@ struct Mind {
     // The level's passages, and room for its searches.
     MazeGraph graph;
     DistanceMap toBalls, toOther;
-    std::vector<Cell> balls;
 
     // A fresh level: its random stream follows the game's seed, the level and
     // the side, and it remembers nothing of the last maze.
