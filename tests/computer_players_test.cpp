@@ -162,6 +162,54 @@ TEST(ComputerPlayers, TheHunterFleesTheOtherComingUpBehindIt) {
     }
 }
 
+// An open grid of level+1 cells a side, balls where given.
+void openGrid(int16_t level, std::initializer_list<Cell> balls) {
+    game = GameState{};
+    game.level = level;
+    for (int16_t x = 0; x <= level; ++x) {
+        for (int16_t y = 0; y <= level; ++y) {
+            int16_t cell = 0;
+            if (x < level) cell |= OPEN_EAST;
+            if (y < level) cell |= OPEN_SOUTH;
+            if (x > 0) cell |= OPEN_WEST;
+            if (y > 0) cell |= OPEN_NORTH;
+            game.maze[x][y] = cell;
+        }
+    }
+    for (const Cell ball : balls) game.maze[ball.x][ball.y] |= CELL_BALL;
+}
+
+// The small searches from a cell give what one search from every ball gives,
+// near the balls and far from them, around a blocked cell and on it.
+TEST(DistanceMaps, StepsToTheNearestBallAsOneSearchFromEveryBallGives) {
+    struct Case {
+        const char* what;
+        int16_t level;
+        std::initializer_list<Cell> balls;
+        Cell blocked;
+    } cases[] = {
+        {"balls all around", 5, {{0, 0}, {2, 3}, {5, 5}, {4, 1}}, {2, 2}},
+        {"one ball in the far corner", 19, {{19, 0}}, {18, 0}},
+        {"the ball on the blocked cell", 19, {{0, 19}, {10, 10}}, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        openGrid(c.level, c.balls);
+        MazeGraph graph;
+        graph.build();
+        std::vector<Cell> balls;
+        collectBalls(balls);
+        DistanceMap everyBall, small;
+        everyBall.measure(graph, balls, c.blocked);
+        for (int16_t x = 0; x <= c.level; ++x) {
+            for (int16_t y = 0; y <= c.level; ++y) {
+                const Cell cell{x, y};
+                small.measureToBalls(graph, std::span(&cell, 1), c.blocked);
+                EXPECT_EQ(small.at(cell), everyBall.at(cell)) << c.what << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 // Its choices draw on a stream of its own: the game's sequence goes on as if
 // no computer player had chosen anything.
 TEST(ComputerPlayers, LeaveTheGamesRandomNumbersAlone) {
