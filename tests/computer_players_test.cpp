@@ -253,6 +253,20 @@ TEST(ComputerGames, TwoOfEachKindClearTheFirstLevelAlone) {
     }
 }
 
+// With both sides computers, + still quickens the pace and Escape still asks
+// whether to quit; y ends the game.
+TEST(ComputerGames, PeoplesKeysStillActWhileTheGamePlaysItself) {
+    const std::string script = std::string(TO_PLAY) +
+                               "ticks 5\nkey +\nticks 30\nstate faster.json\n"
+                               "key Escape\nticks 30\nstate asking.json\n"
+                               "key y\nidle\nstate over.json\n";
+    const RunnerResult result = runRunner("--left hunter --right eater", script);
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(readState(scratchDir() / "faster.json").value("stepDelay", -1), INITIAL_STEP_DELAY - 1);
+    EXPECT_EQ(readState(scratchDir() / "asking.json").value("quitState", -1), QUIT_STATE_ASKING);
+    EXPECT_EQ(readState(scratchDir() / "over.json").value("quitState", -1), QUIT_STATE_OVER);
+}
+
 TEST(ComputerGames, TheSameSeedGivesTheSameGame) {
     const std::string script = std::string(TO_PLAY) + "ticks 300\nstate s.json\nscreenshot s.png\n";
     auto run = [&](const char* options) {
