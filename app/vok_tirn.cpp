@@ -60,12 +60,14 @@ int main(int argc, char** argv) {
     }
     useHost(host);
     installPlayers(players[LEFT_PLAYER], players[RIGHT_PLAYER]);
+    int status = 0;
     try {
         gameMain();
-    } catch (const WindowClosed&) {
-        // The player closed the window: the game ends here, as it stands.
+    } catch (const GameInterrupted& interrupted) {
+        // A signal's end is told by the shell's convention: 128 and its number.
+        if (interrupted.signal != 0) status = 128 + interrupted.signal;
     }
     host.close();
     SDL_Quit();
-    return 0;
+    return status;
 }

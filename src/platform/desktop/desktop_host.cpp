@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <ctime>
@@ -25,15 +26,27 @@ constexpr nanoseconds DRAW_OPERATION_PACE{130'000};
 constexpr nanoseconds TUNE_GRACE{1'000'000'000};
 constexpr nanoseconds OVERDUE_TUNE_POLL{5'000'000};
 
-HostTime cyclesIn(nanoseconds span) {
-    const int64_t ns = span.count();
-    return ns / NS_PER_SECOND * TIMER_HZ + ns % NS_PER_SECOND * TIMER_HZ / NS_PER_SECOND;
+// SDL turns SIGINT and SIGTERM into a quit event; its handlers are chained
+// behind ones that note which signal it was, for the exit status.
+volatile std::sig_atomic_t caughtSignal = 0;
+struct sigaction sdlHandlers[2];
+constexpr int ENDING_SIGNALS[2] = {SIGINT, SIGTERM};
+
+void noteSignal(int signal) {
+    caughtSignal = signal;
+    for (int i = 0; i < 2; ++i)
+        if (ENDING_SIGNALS[i] == signal && sdlHandlers[i].sa_handler != SIG_DFL &&
+            sdlHandlers[i].sa_handler != SIG_IGN)
+            sdlHandlers[i].sa_handler(signal);
 }
 
-// The shortest span that holds the cycles, so that waiting it out reaches them.
-nanoseconds spanOf(HostTime cycles) {
-    return nanoseconds(cycles / TIMER_HZ * NS_PER_SECOND +
-                       (cycles % TIMER_HZ * NS_PER_SECOND + TIMER_HZ - 1) / TIMER_HZ);
+void noteEndingSignals() {
+    for (int i = 0; i < 2; ++i) {
+        struct sigaction noting {};
+        noting.sa_handler = noteSignal;
+        sigemptyset(&noting.sa_mask);
+        sigaction(ENDING_SIGNALS[i], &noting, &sdlHandlers[i]);
+    }
 }
 
 // Cycles since local midnight. The host clock then runs on from it steadily,
@@ -66,10 +79,14 @@ uint64_t pictureHash() {
 
 bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
     trace.open();
-    startedAt = steady_clock::now();
-    startOfDay = localTimeOfDay(std::chrono::system_clock::now());
+    const SteadyTime startedAt = steady_clock::now();
+    startTime = options.startTime.value_or(localTimeOfDay(std::chrono::system_clock::now()));
+    clock.emplace(
+        startTime, startedAt, [this](HostTime moment, std::span<const KeyPress> keys) { deliver(moment, keys); },
+        [this] { reachedEnd(); });
     trace.note("start");
     if (!window.open(options.window, error)) return false;
+    noteEndingSignals();
     framePeriod = nanoseconds(std::llround(window.framePeriod() * NS_PER_SECOND));
     trace.note("window %s %s %.3f", SDL_GetCurrentVideoDriver(), window.rendererName(), window.framePeriod() * 1000);
     lastPresent = paceDeadline = startedAt;
@@ -78,6 +95,8 @@ bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !speaker.open())
             std::fprintf(stderr, "vok-tirn: no sound (%s); the tunes are silent\n", SDL_GetError());
     }
+    // The wall moment the game's time starts from: the window is up.
+    clock->resume(steady_clock::now());
     return true;
 }
 
@@ -87,49 +106,77 @@ void DesktopHost::close() {
     trace.close();
 }
 
-HostTime DesktopHost::now() { return startOfDay + cyclesIn(steady_clock::now() - startedAt); }
-
-SteadyTime DesktopHost::steadyAt(HostTime t) const {
-    if (t <= startOfDay) return startedAt;
-    return startedAt + spanOf(t - startOfDay);
+void DesktopHost::replay(std::vector<ReplayKey> keys, HostTime end) {
+    replaying = true;
+    for (const ReplayKey& key : keys) clock->keyDueAt(key.key, key.moment);
+    clock->endAt(end, false);
 }
 
-void DesktopHost::deliver(KeyPress key) {
-    ++keysDelivered;
-    trace.note("key %d %d", key.code, key.scan);
-    pressKey(key);
+int64_t DesktopHost::ticksSinceStart() const { return tickIndex(clock->present()) - tickIndex(startTime); }
+
+SteadyTime DesktopHost::wallNow() { return steady_clock::now(); }
+
+void DesktopHost::deliver(HostTime moment, std::span<const KeyPress> keys) {
+    if (keysWatcher) keysWatcher(moment, keys);
+    for (KeyPress key : keys) {
+        trace.note("key %d %d", key.code, key.scan);
+        pressKey(key);
+    }
+}
+
+// The window closed, the desktop asked to quit, or a replay was ended: the
+// game runs on at once, unseen and silent, to the end of the tick in progress.
+void DesktopHost::requestEnd(int signal) {
+    if (endRequested) return;
+    endRequested = true;
+    endSignal = signal;
+    trace.note("end");
+    if (speaker.isOpen()) speaker.stop();
+    clock->dropPendingKeys();
+    clock->endAt(nextTickStart(clock->present()), true);
+}
+
+void DesktopHost::reachedEnd() {
+    if (!endRequested) {
+        // A replay's last moment: its last picture stays until it is put away.
+        trace.note("replay-end");
+        clock->hold();
+        while (!endRequested) waitWall(std::nullopt);
+    }
+    throw GameInterrupted{endSignal};
+}
+
+void DesktopHost::handleKeyDown(const SDL_KeyboardEvent& event) {
+    const SDL_Keysym& key = event.keysym;
+    const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+    if (key.scancode == SDL_SCANCODE_F11 || (enter && (key.mod & KMOD_ALT))) {
+        if (!event.repeat) window.toggleFullscreen();
+        return;
+    }
+    if (replaying) {
+        if (key.scancode == SDL_SCANCODE_ESCAPE) requestEnd(0);
+        return;
+    }
+    if (auto press = keyDownPress(key)) clock->keyTyped(*press, steady_clock::now());
 }
 
 void DesktopHost::handle(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT: throw WindowClosed{};
+    case SDL_QUIT: requestEnd(caughtSignal); break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw WindowClosed{};
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) requestEnd(0);
         window.handle(event.window);
         break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: window.lostTextures(); break;
-    case SDL_KEYDOWN: {
-        const SDL_Keysym& key = event.key.keysym;
-        const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
-        if (key.scancode == SDL_SCANCODE_F11 || (enter && (key.mod & KMOD_ALT))) {
-            if (!event.key.repeat) window.toggleFullscreen();
-            break;
-        }
-        if (auto press = keyDownPress(key)) deliver(*press);
-        break;
-    }
+    case SDL_KEYDOWN: handleKeyDown(event.key); break;
     case SDL_TEXTINPUT:
+        if (replaying) break;
         for (const char* c = event.text.text; *c; ++c)
-            if (auto press = textPress(*c)) deliver(*press);
+            if (auto press = textPress(*c)) clock->keyTyped(*press, steady_clock::now());
         break;
     default: break;
     }
-}
-
-void DesktopHost::handlePendingEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
 }
 
 void DesktopHost::present(SteadyTime at) {
@@ -145,83 +192,88 @@ void DesktopHost::presentIfDue(SteadyTime at) {
     present(at);
 }
 
-template <typename Done>
-void DesktopHost::waitUntil(std::optional<SteadyTime> until, Done done) {
-    drawing = false;
-    while (true) {
-        handlePendingEvents();
-        if (done()) return;
-        SteadyTime t = steady_clock::now();
-        // Before the deadline test: a game that draws on through waits that
-        // are already over is still shown at the display's rate.
-        presentIfDue(t);
-        if (until && t >= *until) return;
-        std::optional<SteadyTime> wake = until;
-        if (window.stale()) {
-            const SteadyTime due = lastPresent + framePeriod;
-            if (!wake || due < *wake) wake = due;
-        }
-        t = steady_clock::now();
-        SDL_Event event;
-        const bool got = wake ? SDL_WaitEventTimeout(&event, timeoutMilliseconds(t, *wake)) : SDL_WaitEvent(&event);
-        if (got) handle(event);
-    }
-}
-
-void DesktopHost::pollEvents() {
-    handlePendingEvents();
+void DesktopHost::handleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    // A game that draws on through waits already over is still shown at the
+    // display's rate.
     presentIfDue(steady_clock::now());
 }
 
+void DesktopHost::waitWall(std::optional<SteadyTime> until) {
+    handleEvents();
+    std::optional<SteadyTime> wake = until;
+    if (window.stale()) {
+        const SteadyTime due = lastPresent + framePeriod;
+        if (!wake || due < *wake) wake = due;
+    }
+    SDL_Event event;
+    const bool got = wake ? SDL_WaitEventTimeout(&event, timeoutMilliseconds(steady_clock::now(), *wake))
+                          : SDL_WaitEvent(&event);
+    if (got) handle(event);
+}
+
+HostTime DesktopHost::now() {
+    clock->deliverDueKeys();
+    return clock->present();
+}
+
+void DesktopHost::pollEvents() {
+    if (!endRequested) handleEvents();
+    clock->deliverDueKeys();
+}
+
+void DesktopHost::beginWait() { drawing = false; }
+
 void DesktopHost::sleepUntil(HostTime deadline, bool wakeOnKey) {
-    const uint64_t keysBefore = keysDelivered;
-    waitUntil(steadyAt(deadline), [&] { return wakeOnKey && keysDelivered != keysBefore; });
+    beginWait();
+    clock->runUntil(*this, deadline, wakeOnKey);
 }
 
 void DesktopHost::waitForKeyEvent() {
     trace.note("key-wait");
-    const uint64_t keysBefore = keysDelivered;
-    waitUntil(std::nullopt, [&] { return keysDelivered != keysBefore; });
+    beginWait();
+    clock->runUntilKeys(*this);
 }
 
 void DesktopHost::playTones(std::span<const Tone> tones) {
     trace.note("tones %zu", tones.size());
-    double seconds = 0.0;
-    for (const Tone& tone : tones) seconds += tone.soundingSeconds + tone.silentSeconds;
-    const HostTime start = now();
-    const HostTime end = start + std::llround(seconds * TIMER_HZ);
-    auto never = [] { return false; };
-    if (!speaker.isOpen()) {
-        waitUntil(steadyAt(end), never);
-        return;
-    }
+    beginWait();
+    const HostTime end = clock->present() + (tones.empty() ? 0 : toneBoundaries(tones).back());
+    const bool sounding = speaker.isOpen() && !endRequested;
+    if (sounding) speaker.start(tones);
+    clock->runUntil(*this, end, false);
+    if (!sounding || endRequested) return;
 
-    // The sound card times the tune: it is done when the device has played
-    // its last sample, which the callback announces a block ahead.
-    speaker.start(tones);
+    // The sound card times the tune: it is done when the device has played its
+    // last sample, which the callback announces a block ahead. The game's time
+    // has reached the tune's end; when the card is late, it catches up later.
     SteadyTime playedAt;
-    auto handedOver = [&] { return speaker.tuneHandedOver(playedAt); };
-    waitUntil(steadyAt(end), handedOver);
-    const SteadyTime giveUp = steadyAt(end) + TUNE_GRACE;
-    while (!handedOver()) {
+    const SteadyTime giveUp = clock->wallAt(end) + TUNE_GRACE;
+    while (!speaker.tuneHandedOver(playedAt)) {
+        if (endRequested) return;
         const SteadyTime t = steady_clock::now();
         if (t >= giveUp) {
             speaker.stop();
             return;
         }
-        waitUntil(t + OVERDUE_TUNE_POLL, handedOver);
+        waitWall(t + OVERDUE_TUNE_POLL);
     }
-    waitUntil(playedAt, never);
+    while (!endRequested && steady_clock::now() < playedAt) waitWall(playedAt);
 }
 
 void DesktopHost::drew() {
+    if (endRequested) return;
     const SteadyTime t = steady_clock::now();
     if (screen().mode == MODE_LORES) {
         // Drawing earns a time debt per operation, slept off a frame at a time;
         // time already spent drawing counts as paid, and no credit is saved up.
+        // The game's time stands still meanwhile, as drawing takes none.
         paceDeadline = std::max(paceDeadline, t) + DRAW_OPERATION_PACE;
         if (paceDeadline - t >= framePeriod) {
-            waitUntil(paceDeadline, [] { return false; });
+            clock->holdForDrawing();
+            drawing = false;
+            while (!endRequested && steady_clock::now() < paceDeadline) waitWall(paceDeadline);
             return;
         }
     }
@@ -231,6 +283,5 @@ void DesktopHost::drew() {
     }
     if (t - lastPresent < framePeriod || t - drawingSince < framePeriod) return;
     // Long drawing: keep the window alive and show how far the drawing has got.
-    handlePendingEvents();
-    presentIfDue(t);
+    handleEvents();
 }

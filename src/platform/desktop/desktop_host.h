@@ -1,31 +1,60 @@
-// The desktop host: real time, a window, the keyboard and the sound card, on SDL2.
+// The desktop host: the game's paced time, a window, the keyboard and the
+// sound card, on SDL2.
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "platform/desktop/paced_clock.h"
 #include "platform/desktop/speaker.h"
 #include "platform/desktop/trace.h"
 #include "platform/desktop/window.h"
 #include "platform/host/host.h"
 #include "platform/host/key_queue.h"
 
-// Thrown out of the game from any host call when the player has closed the
-// window: the program then ends at once.
-struct WindowClosed {};
+// Thrown out of the game from a host call when the game must end before its
+// own end: the window was closed, the desktop asked the program to quit, or a
+// replay was ended. The game's time has then run on to the end of the tick in
+// progress, so that a recording replays to this very state.
+struct GameInterrupted {
+    int signal = 0;  // SIGTERM or SIGINT when a signal asked the program to end
+};
+
+// A key of a replay, and the moment it reaches the game.
+struct ReplayKey {
+    HostTime moment;
+    KeyPress key;
+};
 
 struct DesktopOptions {
     WindowOptions window;
     bool mute = false;
+    // The game's time at the start; without it, the local time of day.
+    std::optional<HostTime> startTime;
 };
 
-class DesktopHost final : public Host {
+class DesktopHost final : public Host, private WallClock {
 public:
     // False, with the reason, when there is no display to play on. Without a
     // sound device (or muted) the tunes are silent but take their time.
     bool open(const DesktopOptions& options, std::string& error);
     void close();
+
+    // Told every group of keys as it reaches the game (a recorder).
+    void watchKeys(PacedClock::Delivery watcher) { keysWatcher = std::move(watcher); }
+
+    // Play the keys instead of the players': the keyboard keeps only the
+    // window keys, and Escape ends the replay. At the end moment the game's
+    // time stands still on the last picture until Escape or the window's close.
+    void replay(std::vector<ReplayKey> keys, HostTime end);
+
+    HostTime startMoment() const { return startTime; }
+    HostTime presentMoment() const { return clock->present(); }
+    int64_t ticksSinceStart() const;
 
     HostTime now() override;
     void pollEvents() override;
@@ -35,24 +64,24 @@ public:
     void drew() override;
 
 private:
+    SteadyTime wallNow() override;
+    void handleEvents() override;
+    void waitWall(std::optional<SteadyTime> until) override;
+
     void handle(const SDL_Event& event);
-    void handlePendingEvents();
-    void deliver(KeyPress key);
+    void handleKeyDown(const SDL_KeyboardEvent& event);
+    void requestEnd(int signal);
+    void reachedEnd();
+    void deliver(HostTime moment, std::span<const KeyPress> keys);
     void present(SteadyTime at);
     void presentIfDue(SteadyTime at);
-
-    // Handles events and presents until the moment (none: no end) or until
-    // done() holds, sleeping in between.
-    template <typename Done>
-    void waitUntil(std::optional<SteadyTime> until, Done done);
-
-    SteadyTime steadyAt(HostTime t) const;
+    void beginWait();
 
     Window window;
     Speaker speaker;
     Trace trace;
-    SteadyTime startedAt;
-    HostTime startOfDay = 0;  // host time at startedAt: the local time of day
+    std::optional<PacedClock> clock;
+    HostTime startTime = 0;
     std::chrono::nanoseconds framePeriod{16'666'667};
     SteadyTime lastPresent;
     // Drawing since the last wait: a picture still being drawn is shown only
@@ -60,5 +89,8 @@ private:
     bool drawing = false;
     SteadyTime drawingSince;
     SteadyTime paceDeadline;  // how far the drawing on the 320 x 200 screen may run ahead
-    uint64_t keysDelivered = 0;
+    PacedClock::Delivery keysWatcher;
+    bool replaying = false;
+    bool endRequested = false;
+    int endSignal = 0;
 };

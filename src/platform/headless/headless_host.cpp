@@ -1,7 +1,6 @@
 #include "platform/headless/headless_host.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 constexpr int64_t IDLE_LIMIT_TICKS = 1'000'000;
@@ -114,19 +113,16 @@ void HeadlessHost::waitForKeyEvent() {
 }
 
 void HeadlessHost::playTones(std::span<const Tone> tones) {
-    // Boundaries are rounded from the tune's start, so its length is exact.
     const HostTime tuneStart = now();
-    double elapsed = 0.0;
-    auto at = [&](double seconds) { return tuneStart + std::llround(seconds * TIMER_HZ); };
-    for (const Tone& tone : tones) {
+    const std::vector<HostTime> boundaries = toneBoundaries(tones);
+    for (std::size_t i = 0; i < tones.size(); ++i) {
+        const Tone& tone = tones[i];
         tonesSoFar.push_back(tone);
         if (toneLog)
             std::fprintf(toneLog, "%.3f %.3f %.3f\n", tone.frequencyHz, tone.soundingSeconds * 1000.0,
                          tone.silentSeconds * 1000.0);
-        elapsed += tone.soundingSeconds;
-        advanceTo(at(elapsed), false);
-        elapsed += tone.silentSeconds;
-        advanceTo(at(elapsed), false);
+        advanceTo(tuneStart + boundaries[2 * i], false);
+        advanceTo(tuneStart + boundaries[2 * i + 1], false);
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "platform/host/host_time.h"
 #include "platform/music.h"
@@ -31,6 +32,11 @@ public:
     // The framebuffer has just changed (called by every drawing operation).
     virtual void drew() {}
 };
+
+// Where each part of a tune ends, from its start: the sounding part of each
+// tone, then its silence. Rounded from the start, so no rounding adds up and
+// the tune takes exactly its length.
+std::vector<HostTime> toneBoundaries(std::span<const Tone> tones);
 
 // The host the services run on; set once before the game starts.
 void useHost(Host& host);
