@@ -1,7 +1,5 @@
 // vok-tirn-headless: runs the whole game on a virtual clock, with keys typed by
 // a script, writing screenshots and state where the script says.
-#include <array>
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -14,6 +12,7 @@
 #include "maze/game_state.h"
 #include "options/runner_options.h"
 #include "platform/headless/headless_host.h"
+#include "runner/run_settings.h"
 #include "runner/script.h"
 #include "runner/script_run.h"
 
@@ -24,11 +23,12 @@ int usageError(const std::string& what) {
     return 2;
 }
 
-double secondsIn(const std::string& text) {
-    double value = -1.0;
-    const char* end = text.data() + text.size();
-    const auto [stop, ec] = std::from_chars(text.data(), end, value);
-    return !text.empty() && ec == std::errc{} && stop == end ? value : -1.0;
+// An option both on the command line and in the script's start line, if any.
+const OptionSpec* givenTwice(const CommandLine& commandLine, const ScriptLine& start) {
+    for (const auto& [option, value] : start.options)
+        for (const auto& [given, _] : commandLine.given)
+            if (given == option) return option;
+    return nullptr;
 }
 
 }  // namespace
@@ -37,30 +37,14 @@ int main(int argc, char** argv) {
     std::string error;
     const auto commandLine = parseCommandLine(runnerProgram(), std::span(argv + 1, argv + argc), error);
     if (!commandLine) return usageError(error);
-    double timeOfDay = 36000.0;
-    int level = 1;
-    const char* tonesPath = nullptr;
-    std::array<PlayerKind, 2> players{PlayerKind::HUMAN, PlayerKind::HUMAN};
     for (const auto& [option, value] : commandLine->given) {
         if (option == &HELP_OPTION) {
             std::fputs(helpText(runnerProgram()).c_str(), stdout);
             return 0;
-        } else if (option == &TIME_OF_DAY_OPTION) {
-            timeOfDay = secondsIn(value);
-            if (!(timeOfDay >= 0.0 && timeOfDay < 86400.0))
-                return usageError("--time-of-day needs seconds from 0 up to 86400");
-        } else if (option == &LEVEL_OPTION) {
-            const auto first = wholeNumberIn(value, 1, 99);
-            if (!first) return usageError("--level needs a level from 1 to 99");
-            level = static_cast<int>(*first);
-        } else if (option == &TONES_OPTION) {
-            tonesPath = value.c_str();
-        } else if (option == &LEFT_OPTION || option == &RIGHT_OPTION) {
-            const auto kind = playerKindNamed(value);
-            if (!kind) return usageError(std::string(option->name) + " needs one of " + playerKindNames());
-            players[option == &LEFT_OPTION ? LEFT_PLAYER : RIGHT_PLAYER] = *kind;
         }
     }
+    RunSettings settings;
+    if (!applyRunOptions(commandLine->given, settings, error)) return usageError(error);
     if (commandLine->operands.empty()) return usageError("no script given");
     if (commandLine->operands.size() > 1) return usageError("only one script can run");
     const char* scriptPath = commandLine->operands[0].c_str();
@@ -77,21 +61,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", scriptPath, error.c_str());
         return 2;
     }
+    if (!script->empty() && script->front().kind == ScriptLine::START) {
+        const ScriptLine& start = script->front();
+        if (const OptionSpec* twice = givenTwice(*commandLine, start)) {
+            std::fprintf(stderr, "%s: line %d: %.*s is given both on the command line and in the start line\n",
+                         scriptPath, start.number, static_cast<int>(twice->name.size()), twice->name.data());
+            return 2;
+        }
+        applyRunOptions(start.options, settings, error);
+    }
 
     std::FILE* tones = nullptr;
-    if (tonesPath && !(tones = std::fopen(tonesPath, "w"))) {
-        std::fprintf(stderr, "vok-tirn-headless: cannot write tones file %s\n", tonesPath);
+    if (!settings.tonesPath.empty() && !(tones = std::fopen(settings.tonesPath.c_str(), "w"))) {
+        std::fprintf(stderr, "vok-tirn-headless: cannot write tones file %s\n", settings.tonesPath.c_str());
         return 2;
     }
 
-    HeadlessHost host(static_cast<HostTime>(timeOfDay * TIMER_HZ));
+    HeadlessHost host(settings.startTime);
     host.setTimeline(timelineOf(*script, host), true);
     host.setToneLog(tones);
     useHost(host);
-    installPlayers(players[LEFT_PLAYER], players[RIGHT_PLAYER]);
+    installPlayers(settings.players[LEFT_PLAYER], settings.players[RIGHT_PLAYER]);
     int status = 0;
     try {
-        gameMain(static_cast<int16_t>(level));
+        gameMain(settings.firstLevel);
         host.finishTimeline();
     } catch (const RunStopped& stop) {
         status = stop.exitStatus;

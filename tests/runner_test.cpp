@@ -81,6 +81,29 @@ TEST(Runner, TheSameOptionsGiveTheSameRunAndAnotherTimeOfDayAnotherMaze) {
     EXPECT_NE(run("--time-of-day 5001"), first);
 }
 
+TEST(Runner, AStartLineGivesTheOptionsAndMayNotRepeatOneOfTheCommandLine) {
+    const std::string script = std::string(TO_PLAY) + "ticks 30\nkey a Left\nticks 30\nstate s.json\n";
+    ASSERT_EQ(runRunner("--time-of-day 5000.5 --level 3 --right wanderer", script).exitStatus, 0);
+    const std::string withOptions = fileBytes(scratchDir() / "s.json");
+    EXPECT_NE(withOptions.find("\"level\": 3"), std::string::npos) << withOptions;
+
+    const std::string started = "# recorded\nstart --time-of-day 5000.5 --level 3 --right wanderer\n" + script;
+    RunnerResult result = runRunner("", started);
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(fileBytes(scratchDir() / "s.json"), withOptions);
+    result = runRunner("--tones tones.txt", started);
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(fileBytes(scratchDir() / "s.json"), withOptions);
+
+    std::filesystem::remove(scratchDir() / "s.json");
+    result = runRunner("--level 3", started);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.output.find("line 2: --level is given both on the command line and in the start line"),
+              std::string::npos)
+        << result.output;
+    EXPECT_FALSE(std::filesystem::exists(scratchDir() / "s.json"));
+}
+
 TEST(Runner, WritesEveryToneBegun) {
     const RunnerResult result = runRunner("--tones tones.txt", std::string(TO_PLAY) + "ticks 200\n");
     ASSERT_EQ(result.exitStatus, 0) << result.output;

@@ -38,8 +38,10 @@ std::string markdownOptions(const ProgramSpec& program);
 // A command line split into the options given, in order, with their values,
 // and the other words. "--name VALUE" and "--name=VALUE" are the same; "--"
 // ends the options.
+using GivenOption = std::pair<const OptionSpec*, std::string>;
+
 struct CommandLine {
-    std::vector<std::pair<const OptionSpec*, std::string>> given;
+    std::vector<GivenOption> given;
     std::vector<std::string> operands;
 };
 

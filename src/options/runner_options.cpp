@@ -13,8 +13,9 @@ const OptionSpec* const OPTIONS[] = {&TIME_OF_DAY_OPTION, &LEVEL_OPTION, &TONES_
                                      &LEFT_OPTION, &RIGHT_OPTION, &HELP_OPTION};
 
 constexpr const char* FOOTER =
-    "SCRIPT: one command a line, of key K ..., ticks N, idle, screenshot FILE,\n"
-    "state FILE and # comment (see docs/headless-runner.md)\n";
+    "SCRIPT: one command a line: first, if need be, start OPTION... (the options that\n"
+    "decide the game), then key K ..., ticks N, idle, screenshot FILE, state FILE\n"
+    "and # comment (see docs/headless-runner.md)\n";
 
 }  // namespace
 

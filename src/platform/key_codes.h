@@ -1,5 +1,5 @@
-// The PC scan codes of the arrow keys. An arrow arrives as an extended key:
-// character 0, then its scan code.
+// The PC scan codes of the keys that arrive as extended keys: character 0,
+// then the scan code.
 #pragma once
 
 #include <cstdint>
@@ -8,3 +8,11 @@ constexpr uint8_t SCAN_UP = 0x48;
 constexpr uint8_t SCAN_LEFT = 0x4B;
 constexpr uint8_t SCAN_RIGHT = 0x4D;
 constexpr uint8_t SCAN_DOWN = 0x50;
+constexpr uint8_t SCAN_HOME = 0x47;
+constexpr uint8_t SCAN_PAGE_UP = 0x49;
+constexpr uint8_t SCAN_KEYPAD_5 = 0x4C;  // the keypad's middle key with Num Lock off
+constexpr uint8_t SCAN_END = 0x4F;
+constexpr uint8_t SCAN_PAGE_DOWN = 0x51;
+constexpr uint8_t SCAN_INSERT = 0x52;
+constexpr uint8_t SCAN_DELETE = 0x53;
+constexpr uint8_t SCAN_F1 = 0x3B;  // F1 to F10 in a row

@@ -1,9 +1,12 @@
 #include "runner/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
+#include "options/runner_options.h"
 #include "platform/key_codes.h"
+#include "runner/run_settings.h"
 
 namespace {
 
@@ -14,8 +17,30 @@ struct NamedKey {
 
 // Extended keys arrive as character 0 and their PC scan code.
 constexpr NamedKey NAMED_KEYS[] = {
-    {"Up", {0, SCAN_UP}},    {"Down", {0, SCAN_DOWN}},  {"Left", {0, SCAN_LEFT}},  {"Right", {0, SCAN_RIGHT}},
-    {"Escape", {27, 0}},  {"Enter", {13, 0}},   {"Space", {32, 0}},
+    {"Up", {0, SCAN_UP}},
+    {"Down", {0, SCAN_DOWN}},
+    {"Left", {0, SCAN_LEFT}},
+    {"Right", {0, SCAN_RIGHT}},
+    {"Home", {0, SCAN_HOME}},
+    {"End", {0, SCAN_END}},
+    {"PageUp", {0, SCAN_PAGE_UP}},
+    {"PageDown", {0, SCAN_PAGE_DOWN}},
+    {"Insert", {0, SCAN_INSERT}},
+    {"Delete", {0, SCAN_DELETE}},
+    {"Keypad5", {0, SCAN_KEYPAD_5}},
+    {"F1", {0, SCAN_F1}},
+    {"F2", {0, SCAN_F1 + 1}},
+    {"F3", {0, SCAN_F1 + 2}},
+    {"F4", {0, SCAN_F1 + 3}},
+    {"F5", {0, SCAN_F1 + 4}},
+    {"F6", {0, SCAN_F1 + 5}},
+    {"F7", {0, SCAN_F1 + 6}},
+    {"F8", {0, SCAN_F1 + 7}},
+    {"F9", {0, SCAN_F1 + 8}},
+    {"F10", {0, SCAN_F1 + 9}},
+    {"Escape", {27, 0}},
+    {"Enter", {13, 0}},
+    {"Space", {32, 0}},
 };
 
 template <typename T>
@@ -30,6 +55,32 @@ std::vector<std::string> wordsOf(const std::string& line) {
     std::vector<std::string> words;
     for (std::string word; in >> word;) words.push_back(word);
     return words;
+}
+
+// The start line's options: the runner's own, those that decide the game.
+bool parseStart(const std::vector<std::string>& words, ScriptLine& entry, std::string& error) {
+    std::vector<std::string> copies(words.begin() + 1, words.end());
+    std::vector<char*> arguments;
+    for (std::string& word : copies) arguments.push_back(word.data());
+    const std::optional<CommandLine> given = parseCommandLine(runnerProgram(), arguments, error);
+    if (!given) return false;
+    if (!given->operands.empty()) {
+        error = "start takes options only, not '" + given->operands[0] + "'";
+        return false;
+    }
+    const std::span<const OptionSpec* const> allowed = startOptions();
+    for (const auto& [option, value] : given->given) {
+        if (std::find(allowed.begin(), allowed.end(), option) != allowed.end()) continue;
+        error = "start takes the options that decide the game (";
+        for (const OptionSpec* each : allowed) error.append(each == allowed.front() ? "" : ", ").append(each->name);
+        error.append("), not ").append(option->name);
+        return false;
+    }
+    RunSettings checked;
+    if (!applyRunOptions(given->given, checked, error)) return false;
+    entry.kind = ScriptLine::START;
+    entry.options = given->given;
+    return true;
 }
 
 }  // namespace
@@ -50,7 +101,8 @@ std::optional<KeyPress> parseKeyName(std::string_view word) {
 
 std::optional<std::string> keyName(KeyPress key) {
     for (const NamedKey& named : NAMED_KEYS)
-        if (key.code == named.key.code && key.scan == named.key.scan) return std::string(named.name);
+        if (key.code == named.key.code && (key.code != 0 || key.scan == named.key.scan))
+            return std::string(named.name);
     if (key.code == 0) return std::nullopt;
     if (key.code > 32 && key.code < 127) return std::string(1, static_cast<char>(key.code));
     return "#" + std::to_string(key.code);
@@ -60,6 +112,10 @@ std::optional<std::string> writeScript(const Script& script) {
     std::string text;
     for (const ScriptLine& line : script) {
         switch (line.kind) {
+        case ScriptLine::START:
+            text += "start";
+            for (const auto& [option, value] : line.options) text += " " + std::string(option->name) + " " + value;
+            break;
         case ScriptLine::KEY:
             text += "key";
             for (KeyPress key : line.keys) {
@@ -93,7 +149,10 @@ std::optional<Script> parseScript(std::string_view text, std::string& error) {
             return std::nullopt;
         };
         ScriptLine entry{number, ScriptLine::IDLE, {}, 0, {}};
-        if (command == "key") {
+        if (command == "start") {
+            if (!script.empty()) return fail("start must come before every other command");
+            if (!parseStart(words, entry, error)) return fail(error);
+        } else if (command == "key") {
             if (words.size() < 2) return fail("key needs at least one key");
             entry.kind = ScriptLine::KEY;
             for (std::size_t i = 1; i < words.size(); ++i) {

@@ -8,15 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "options/option_table.h"
 #include "platform/host/key_queue.h"
 
 struct ScriptLine {
-    enum Kind { KEY, TICKS, IDLE, SCREENSHOT, STATE };
+    enum Kind { START, KEY, TICKS, IDLE, SCREENSHOT, STATE };
     int number;                  // line number in the script file, from 1
     Kind kind;
     std::vector<KeyPress> keys;  // KEY
     int64_t ticks = 0;           // TICKS
     std::string file;            // SCREENSHOT, STATE
+    std::vector<GivenOption> options = {};  // START: the runner's options that decide the game
 };
 
 using Script = std::vector<ScriptLine>;
@@ -25,8 +27,8 @@ using Script = std::vector<ScriptLine>;
 // "line N: what is wrong".
 std::optional<Script> parseScript(std::string_view text, std::string& error);
 
-// A key as a script names it: a printable character, a name such as Up or
-// Enter, or #N for character code N.
+// A key as a script names it: a printable character, a name such as Up,
+// Enter or F1, or #N for character code N.
 std::optional<KeyPress> parseKeyName(std::string_view word);
 
 // The script's text, one line a command, that parseScript reads back as the
@@ -34,5 +36,6 @@ std::optional<KeyPress> parseKeyName(std::string_view word);
 std::optional<std::string> writeScript(const Script& script);
 
 // How a script names the key: its name, the character itself, or #N; nothing
-// for an extended key without a name.
+// for an extended key without a name. An ordinary key is named by its
+// character code alone, which is all the game reads of it.
 std::optional<std::string> keyName(KeyPress key);

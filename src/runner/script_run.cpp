@@ -26,6 +26,7 @@ Timeline timelineOf(const Script& script, const HeadlessHost& host) {
     for (const ScriptLine& line : script) {
         const std::string label = "line " + std::to_string(line.number);
         switch (line.kind) {
+        case ScriptLine::START: break;  // the run's settings, taken before it starts
         case ScriptLine::KEY: timeline.push_back({RunStep::TYPE, label, line.keys, 0, {}}); break;
         case ScriptLine::TICKS: timeline.push_back({RunStep::TICKS, label, {}, line.ticks, {}}); break;
         case ScriptLine::IDLE: timeline.push_back({RunStep::IDLE, label, {}, 0, {}}); break;
