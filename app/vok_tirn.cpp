@@ -2,22 +2,37 @@
 // them the computer if asked.
 #include <SDL.h>
 
-#include <array>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "computer/computer_players.h"
+#include "files/output_file.h"
 #include "flow/main_sequence.h"
 #include "maze/game_state.h"
 #include "options/desktop_options.h"
+#include "options/player_options.h"
+#include "options/runner_options.h"
 #include "platform/desktop/desktop_host.h"
+#include "recording/recorder.h"
+#include "recording/replay.h"
+#include "runner/capture.h"
+#include "runner/run_settings.h"
 
 namespace {
 
 int usageError(const std::string& what) {
     std::fprintf(stderr, "vok-tirn: %s\n%s", what.c_str(), helpText(desktopProgram()).c_str());
     return 2;
+}
+
+int failure(DesktopHost& host, const std::string& what) {
+    std::fprintf(stderr, "vok-tirn: %s\n", what.c_str());
+    host.close();
+    SDL_Quit();
+    return 1;
 }
 
 }  // namespace
@@ -28,7 +43,8 @@ int main(int argc, char** argv) {
     if (!commandLine) return usageError(error);
     if (!commandLine->operands.empty()) return usageError("unexpected argument " + commandLine->operands[0]);
     DesktopOptions options;
-    std::array<PlayerKind, 2> players{PlayerKind::HUMAN, PlayerKind::HUMAN};
+    std::vector<GivenOption> gameOptions;  // those a recording's start line repeats
+    std::string recordPath, replayPath, savePath;
     for (const auto& [option, value] : commandLine->given) {
         if (option == &HELP_OPTION) {
             std::fputs(helpText(desktopProgram()).c_str(), stdout);
@@ -44,28 +60,61 @@ int main(int argc, char** argv) {
             const auto scale = wholeNumberIn(value, 1, MAX_SCALE);
             if (!scale) return usageError("--scale needs a whole number from 1 to " + std::to_string(MAX_SCALE));
             options.window.scale = static_cast<int>(*scale);
-        } else if (option == &LEFT_OPTION || option == &RIGHT_OPTION) {
-            const auto kind = playerKindNamed(value);
-            if (!kind) return usageError(std::string(option->name) + " needs one of " + playerKindNames());
-            players[option == &LEFT_OPTION ? LEFT_PLAYER : RIGHT_PLAYER] = *kind;
+        } else if (option == &LEVEL_OPTION || option == &LEFT_OPTION || option == &RIGHT_OPTION) {
+            gameOptions.emplace_back(option, value);
+        } else if (option == &RECORD_OPTION) {
+            recordPath = value;
+        } else if (option == &REPLAY_OPTION) {
+            replayPath = value;
+        } else if (option == &SAVE_STATE_OPTION) {
+            savePath = value;
         }
+    }
+    RunSettings settings;
+    if (!applyRunOptions(gameOptions, settings, error)) return usageError(error);
+    std::optional<Replay> replay;
+    if (!replayPath.empty()) {
+        if (!recordPath.empty()) return usageError("--record and --replay cannot be used together");
+        if (!gameOptions.empty())
+            return usageError(std::string(gameOptions.front().first->name) +
+                              " comes from the recording's start line in a replay");
+        replay = loadReplay(replayPath, error);
+        if (!replay) {
+            std::fprintf(stderr, "vok-tirn: %s\n", error.c_str());
+            return 2;
+        }
+        settings = replay->settings;
+        options.startTime = settings.startTime;
     }
 
     DesktopHost host;
-    if (!host.open(options, error)) {
-        std::fprintf(stderr, "vok-tirn: %s\n", error.c_str());
-        host.close();
-        SDL_Quit();
-        return 1;
+    if (!host.open(options, error)) return failure(host, error);
+    Recorder recorder;
+    if (!recordPath.empty()) {
+        if (!recorder.open(recordPath, host.startMoment(), gameOptions, error)) return failure(host, error);
+        host.watchKeys([&](HostTime moment, std::span<const KeyPress> keys) { recorder.keys(moment, keys); });
     }
+    if (replay) host.replay(replay->keys, replay->end);
     useHost(host);
-    installPlayers(players[LEFT_PLAYER], players[RIGHT_PLAYER]);
+    installPlayers(settings.players[LEFT_PLAYER], settings.players[RIGHT_PLAYER]);
+
     int status = 0;
+    bool interrupted = false;
     try {
-        gameMain();
-    } catch (const GameInterrupted& interrupted) {
+        gameMain(settings.firstLevel);
+    } catch (const GameInterrupted& interruption) {
+        interrupted = true;
         // A signal's end is told by the shell's convention: 128 and its number.
-        if (interrupted.signal != 0) status = 128 + interrupted.signal;
+        if (interruption.signal != 0) status = 128 + interruption.signal;
+    }
+    // An interrupted game has run on to a tick start, where its recording
+    // ends; one that ended by itself ends before the next.
+    const HostTime end = interrupted ? host.presentMoment() : nextTickStart(host.presentMoment());
+    if (!recordPath.empty() && !recorder.finish(end, error)) status = 1;
+    if (!savePath.empty() &&
+        !writeWholeFile(savePath, stateJson(host.presentMoment(), host.ticksSinceStart()), error)) {
+        std::fprintf(stderr, "vok-tirn: %s\n", error.c_str());
+        status = 1;
     }
     host.close();
     SDL_Quit();

@@ -26,26 +26,29 @@ constexpr nanoseconds DRAW_OPERATION_PACE{130'000};
 constexpr nanoseconds TUNE_GRACE{1'000'000'000};
 constexpr nanoseconds OVERDUE_TUNE_POLL{5'000'000};
 
-// SDL turns SIGINT and SIGTERM into a quit event; its handlers are chained
-// behind ones that note which signal it was, for the exit status.
+// SDL turns SIGINT and SIGTERM into a quit event, where they are not ignored
+// (as a shell ignores SIGINT for a program it starts in the background); its
+// handlers are chained behind ones that note which signal it was, for the
+// exit status.
 volatile std::sig_atomic_t caughtSignal = 0;
-struct sigaction sdlHandlers[2];
 constexpr int ENDING_SIGNALS[2] = {SIGINT, SIGTERM};
+void (*sdlHandlers[2])(int) = {nullptr, nullptr};
 
 void noteSignal(int signal) {
     caughtSignal = signal;
     for (int i = 0; i < 2; ++i)
-        if (ENDING_SIGNALS[i] == signal && sdlHandlers[i].sa_handler != SIG_DFL &&
-            sdlHandlers[i].sa_handler != SIG_IGN)
-            sdlHandlers[i].sa_handler(signal);
+        if (ENDING_SIGNALS[i] == signal) sdlHandlers[i](signal);
 }
 
 void noteEndingSignals() {
     for (int i = 0; i < 2; ++i) {
-        struct sigaction noting {};
+        struct sigaction sdl {};
+        sigaction(ENDING_SIGNALS[i], nullptr, &sdl);
+        if ((sdl.sa_flags & SA_SIGINFO) || sdl.sa_handler == SIG_DFL || sdl.sa_handler == SIG_IGN) continue;
+        sdlHandlers[i] = sdl.sa_handler;
+        struct sigaction noting = sdl;
         noting.sa_handler = noteSignal;
-        sigemptyset(&noting.sa_mask);
-        sigaction(ENDING_SIGNALS[i], &noting, &sdlHandlers[i]);
+        sigaction(ENDING_SIGNALS[i], &noting, nullptr);
     }
 }
 
@@ -106,9 +109,9 @@ void DesktopHost::close() {
     trace.close();
 }
 
-void DesktopHost::replay(std::vector<ReplayKey> keys, HostTime end) {
+void DesktopHost::replay(std::span<const TimedKey> keys, HostTime end) {
     replaying = true;
-    for (const ReplayKey& key : keys) clock->keyDueAt(key.key, key.moment);
+    for (const TimedKey& key : keys) clock->keyDueAt(key.key, key.moment);
     clock->endAt(end, false);
 }
 

@@ -24,12 +24,6 @@ struct GameInterrupted {
     int signal = 0;  // SIGTERM or SIGINT when a signal asked the program to end
 };
 
-// A key of a replay, and the moment it reaches the game.
-struct ReplayKey {
-    HostTime moment;
-    KeyPress key;
-};
-
 struct DesktopOptions {
     WindowOptions window;
     bool mute = false;
@@ -50,7 +44,7 @@ public:
     // Play the keys instead of the players': the keyboard keeps only the
     // window keys, and Escape ends the replay. At the end moment the game's
     // time stands still on the last picture until Escape or the window's close.
-    void replay(std::vector<ReplayKey> keys, HostTime end);
+    void replay(std::span<const TimedKey> keys, HostTime end);
 
     HostTime startMoment() const { return startTime; }
     HostTime presentMoment() const { return clock->present(); }

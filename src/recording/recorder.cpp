@@ -1,0 +1,58 @@
+#include "recording/recorder.h"
+
+#include <cstdio>
+
+#include "options/runner_options.h"
+#include "runner/run_settings.h"
+#include "runner/script.h"
+
+namespace {
+
+// The line as a script writes it, without its newline.
+std::optional<std::string> lineOf(const ScriptLine& line) {
+    std::optional<std::string> text = writeScript({line});
+    if (text) text->pop_back();
+    return text;
+}
+
+}  // namespace
+
+bool Recorder::open(const std::string& path, HostTime start, const std::vector<GivenOption>& options,
+                    std::string& error) {
+    if (!file.open(path, error)) return false;
+    lastMoment = start;
+    ScriptLine startLine{0, ScriptLine::START, {}, 0, {}, {{&TIME_OF_DAY_OPTION, timeOfDayValue(start)}}};
+    startLine.options.insert(startLine.options.end(), options.begin(), options.end());
+    writeLine("# vok-tirn " VOK_TIRN_VERSION ", a game recorded on the desktop; vok-tirn-headless replays it");
+    writeLine(lineOf(startLine));
+    error = failure;
+    return !failed;
+}
+
+void Recorder::fail(const std::string& reason) {
+    failed = true;
+    failure = reason;
+    std::fprintf(stderr, "vok-tirn: %s; the recording ends here\n", failure.c_str());
+}
+
+void Recorder::writeLine(const std::optional<std::string>& line) {
+    if (failed) return;
+    std::string reason = "a key reached the game that a script cannot name";
+    if (!line || !file.writeLine(*line, reason)) fail(reason);
+}
+
+void Recorder::keys(HostTime moment, std::span<const KeyPress> keys) {
+    const int64_t ticks = tickIndex(moment) - tickIndex(lastMoment);
+    if (ticks > 0) writeLine(lineOf({0, ScriptLine::TICKS, {}, ticks, {}}));
+    lastMoment = moment;
+    writeLine(lineOf({0, ScriptLine::KEY, {keys.begin(), keys.end()}, 0, {}}));
+}
+
+bool Recorder::finish(HostTime end, std::string& error) {
+    const int64_t ticks = tickIndex(end) - tickIndex(lastMoment);
+    if (ticks > 0) writeLine(lineOf({0, ScriptLine::TICKS, {}, ticks, {}}));
+    std::string reason;
+    if (!failed && !file.close(reason)) fail(reason);
+    error = failure;
+    return !failed;
+}

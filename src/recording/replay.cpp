@@ -1,0 +1,46 @@
+#include "recording/replay.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runner/script.h"
+
+std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file || std::filesystem::is_directory(path)) {
+        error = "cannot read " + path + ": " + std::strerror(file ? EISDIR : errno);
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::optional<Script> script = parseScript(text.str(), error);
+    if (!script) {
+        error = path + ": " + error;
+        return std::nullopt;
+    }
+    Replay replay;
+    HostTime moment = replay.settings.startTime;
+    for (const ScriptLine& line : *script) {
+        switch (line.kind) {
+        case ScriptLine::START:
+            applyRunOptions(line.options, replay.settings, error);
+            moment = replay.settings.startTime;
+            break;
+        case ScriptLine::TICKS: moment = std::max(moment, tickStart(tickIndex(moment) + line.ticks)); break;
+        case ScriptLine::KEY:
+            for (KeyPress key : line.keys) replay.keys.push_back({moment, key});
+            break;
+        case ScriptLine::IDLE:
+        case ScriptLine::SCREENSHOT:
+        case ScriptLine::STATE:
+            error = path + ": line " + std::to_string(line.number) +
+                    ": a replay plays start, ticks and key lines only, as a recording holds";
+            return std::nullopt;
+        }
+    }
+    replay.end = moment;
+    return replay;
+}
