@@ -28,11 +28,10 @@ int usageError(const std::string& what) {
     return 2;
 }
 
-int failure(DesktopHost& host, const std::string& what) {
-    std::fprintf(stderr, "vok-tirn: %s\n", what.c_str());
+int closeDown(DesktopHost& host, int status) {
     host.close();
     SDL_Quit();
-    return 1;
+    return status;
 }
 
 }  // namespace
@@ -87,11 +86,16 @@ int main(int argc, char** argv) {
         options.startTime = settings.startTime;
     }
 
-    DesktopHost host;
-    if (!host.open(options, error)) return failure(host, error);
     Recorder recorder;
+    if (!recordPath.empty() && !recorder.open(recordPath)) return 1;
+
+    DesktopHost host;
+    if (!host.open(options, error)) {
+        std::fprintf(stderr, "vok-tirn: %s\n", error.c_str());
+        return closeDown(host, 1);
+    }
     if (!recordPath.empty()) {
-        if (!recorder.open(recordPath, host.startMoment(), gameOptions, error)) return failure(host, error);
+        if (!recorder.start(host.startMoment(), gameOptions)) return closeDown(host, 1);
         host.watchKeys([&](HostTime moment, std::span<const KeyPress> keys) { recorder.keys(moment, keys); });
     }
     if (replay) host.replay(replay->keys, replay->end);
@@ -110,13 +114,11 @@ int main(int argc, char** argv) {
     // An interrupted game has run on to a tick start, where its recording
     // ends; one that ended by itself ends before the next.
     const HostTime end = interrupted ? host.presentMoment() : nextTickStart(host.presentMoment());
-    if (!recordPath.empty() && !recorder.finish(end, error)) status = 1;
+    if (!recordPath.empty() && !recorder.finish(end)) status = 1;
     if (!savePath.empty() &&
         !writeWholeFile(savePath, stateJson(host.presentMoment(), host.ticksSinceStart()), error)) {
         std::fprintf(stderr, "vok-tirn: %s\n", error.c_str());
         status = 1;
     }
-    host.close();
-    SDL_Quit();
-    return status;
+    return closeDown(host, status);
 }

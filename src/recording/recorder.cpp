@@ -17,22 +17,25 @@ std::optional<std::string> lineOf(const ScriptLine& line) {
 
 }  // namespace
 
-bool Recorder::open(const std::string& path, HostTime start, const std::vector<GivenOption>& options,
-                    std::string& error) {
-    if (!file.open(path, error)) return false;
+bool Recorder::open(const std::string& path) {
+    std::string reason;
+    if (!file.open(path, reason)) fail(reason);
+    return !failed;
+}
+
+bool Recorder::start(HostTime start, const std::vector<GivenOption>& options) {
+    started = true;
     lastMoment = start;
     ScriptLine startLine{0, ScriptLine::START, {}, 0, {}, {{&TIME_OF_DAY_OPTION, timeOfDayValue(start)}}};
     startLine.options.insert(startLine.options.end(), options.begin(), options.end());
     writeLine("# vok-tirn " VOK_TIRN_VERSION ", a game recorded on the desktop; vok-tirn-headless replays it");
     writeLine(lineOf(startLine));
-    error = failure;
     return !failed;
 }
 
 void Recorder::fail(const std::string& reason) {
     failed = true;
-    failure = reason;
-    std::fprintf(stderr, "vok-tirn: %s; the recording ends here\n", failure.c_str());
+    std::fprintf(stderr, "vok-tirn: %s%s\n", reason.c_str(), started ? "; the recording ends here" : "");
 }
 
 void Recorder::writeLine(const std::optional<std::string>& line) {
@@ -48,11 +51,10 @@ void Recorder::keys(HostTime moment, std::span<const KeyPress> keys) {
     writeLine(lineOf({0, ScriptLine::KEY, {keys.begin(), keys.end()}, 0, {}}));
 }
 
-bool Recorder::finish(HostTime end, std::string& error) {
+bool Recorder::finish(HostTime end) {
     const int64_t ticks = tickIndex(end) - tickIndex(lastMoment);
     if (ticks > 0) writeLine(lineOf({0, ScriptLine::TICKS, {}, ticks, {}}));
     std::string reason;
     if (!failed && !file.close(reason)) fail(reason);
-    error = failure;
     return !failed;
 }

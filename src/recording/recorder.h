@@ -15,20 +15,23 @@
 #include "platform/host/host_time.h"
 #include "platform/host/key_queue.h"
 
+// A line that cannot be written is told at once on the standard error, with
+// the path and the system's reason, and the recording ends with the last line
+// that could; the game plays on.
 class Recorder {
 public:
-    // Opens the file and writes the first comment and the start line, with
-    // the options given and the exact start moment. False with the reason.
-    bool open(const std::string& path, HostTime start, const std::vector<GivenOption>& options, std::string& error);
+    // Opens the file, before the game starts.
+    bool open(const std::string& path);
+    // Writes the first comment and the start line: the exact start moment,
+    // then the options given.
+    bool start(HostTime start, const std::vector<GivenOption>& options);
 
     // Keys that have reached the game together at the moment.
     void keys(HostTime moment, std::span<const KeyPress> keys);
 
     // The game has ended at the moment, or will have by then: the last line
-    // lets a replay run to it. False, with the reason, when any line could not
-    // be written; the recording then ends with the last line that could, and
-    // the reason has been told on the standard error at once.
-    bool finish(HostTime end, std::string& error);
+    // lets a replay run to it. False when any line could not be written.
+    bool finish(HostTime end);
 
 private:
     void writeLine(const std::optional<std::string>& line);
@@ -36,6 +39,6 @@ private:
 
     LineFile file;
     HostTime lastMoment = 0;
+    bool started = false;
     bool failed = false;
-    std::string failure;
 };

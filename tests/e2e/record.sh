@@ -54,6 +54,10 @@ check "a script that waits on the game is no recording: exit 2 (got $status): $(
 "$GAME" --record "$WORK/r.script" --replay "$WORK/bad.script" >/dev/null 2>&1
 status=$?
 check "--record with --replay: exit 2 (got $status)" [ "$status" -eq 2 ]
+env -u DISPLAY "$GAME" --record "$WORK/no-such-folder/r.script" >/dev/null 2>"$WORK/unwritable.out"
+status=$?
+check "a recording that cannot be written: exit 1 (got $status) before any window, saying why: $(cat "$WORK/unwritable.out")" \
+  bash -c "[ $status -eq 1 ] && grep -q 'cannot write .*no-such-folder/r.script: No such file or directory' '$WORK/unwritable.out'"
 
 if ! start_x_session "$WORK"; then
   echo "SKIPPED: no X session for the window checks: $X_FAILURE"

@@ -1,0 +1,98 @@
+// Output files: written whole through a temporary file and a rename where a
+// file may be replaced, directly where not; every failure told with the path
+// and the system's reason; lines on disk as soon as written.
+#include "files/output_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path freshDir(const char* name) {
+    const fs::path dir = scratchDir() / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(OutputFile, AWholeFileReplacesARegularFileOrALinksTargetAndLeavesNothingElse) {
+    const fs::path dir = freshDir("whole");
+    const mode_t mask = umask(022);
+    std::string error;
+    ASSERT_TRUE(writeWholeFile(dir / "new.json", "first", error)) << error;
+    EXPECT_EQ(fileBytes(dir / "new.json"), "first");
+    ASSERT_TRUE(writeWholeFile(dir / "new.json", "second", error)) << error;
+    EXPECT_EQ(fileBytes(dir / "new.json"), "second");
+
+    fs::create_symlink("new.json", dir / "link.json");
+    fs::create_symlink("later.json", dir / "dangling.json");
+    ASSERT_TRUE(writeWholeFile(dir / "link.json", "through the link", error)) << error;
+    ASSERT_TRUE(writeWholeFile(dir / "dangling.json", "made", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.json"));
+    EXPECT_EQ(fileBytes(dir / "new.json"), "through the link");
+    EXPECT_EQ(fileBytes(dir / "later.json"), "made");
+
+    // Only the files written and the links: no temporary file is left.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 4);
+    // A written file has the usual permissions, not the temporary file's.
+    EXPECT_EQ(fs::status(dir / "new.json").permissions(), static_cast<fs::perms>(0644));
+    umask(mask);
+}
+
+TEST(OutputFile, ADeviceOrAPipeIsWrittenDirectlyNeverReplaced) {
+    std::string error;
+    ASSERT_TRUE(writeWholeFile("/dev/null", "nothing", error)) << error;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    const fs::path pipe = freshDir("pipe") / "fifo";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::string read;
+    std::thread reader([&] { read = fileBytes(pipe); });
+    EXPECT_TRUE(writeWholeFile(pipe, "down the pipe", error)) << error;
+    reader.join();
+    EXPECT_EQ(read, "down the pipe");
+    EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
+TEST(OutputFile, AFailureNamesThePathAndTheReason) {
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"/dev/full", "No space left on device"},
+        {(scratchDir() / "no-such-folder" / "state.json").string(), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(writeWholeFile(c.path, "bytes", error)) << c.path;
+        EXPECT_EQ(error, "cannot write " + c.path + ": " + c.reason);
+        LineFile lines;
+        error.clear();
+        EXPECT_FALSE(lines.open(c.path, error) && lines.writeLine("a line", error));
+        EXPECT_EQ(error, "cannot write " + c.path + ": " + c.reason);
+    }
+}
+
+TEST(OutputFile, EachLineIsOnDiskAsSoonAsWritten) {
+    const fs::path path = freshDir("lines") / "recording";
+    LineFile lines;
+    std::string error;
+    ASSERT_TRUE(lines.open(path, error)) << error;
+    ASSERT_TRUE(lines.writeLine("# first", error)) << error;
+    EXPECT_EQ(fileBytes(path), "# first\n");
+    ASSERT_TRUE(lines.writeLine("ticks 3", error)) << error;
+    EXPECT_EQ(fileBytes(path), "# first\nticks 3\n");
+    ASSERT_TRUE(lines.close(error)) << error;
+}
+
+}  // namespace
