@@ -9,27 +9,29 @@ GAME_PID=""
 GAME_WINDOW=""
 
 # Starts Xvfb and openbox on a free display; on failure says why in X_FAILURE.
+# Xvfb picks the display itself (-displayfd), so that sessions started at the
+# same moment (tests run in parallel) never share one.
 start_x_session() {
   local work=$1 tool n
   for tool in Xvfb openbox xdotool wmctrl import convert; do
     command -v "$tool" >/dev/null || { X_FAILURE="$tool is not installed (scripts/install-deps installs it)"; return 1; }
   done
-  for n in $(seq 91 140); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-  done
-  export DISPLAY=":$n"
   unset WAYLAND_DISPLAY
-  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    n=$(head -n 1 "$work/display")
+    [ -n "$n" ] && break
     if ! kill -0 "$XVFB_PID" 2>/dev/null; then
-      X_FAILURE="Xvfb cannot start on $DISPLAY: $(tail -n 3 "$work/xvfb.log" | tr '\n' ' ')"
+      X_FAILURE="Xvfb cannot start: $(tail -n 3 "$work/xvfb.log" | tr '\n' ' ')"
       XVFB_PID=""
       return 1
     fi
     sleep 0.1
   done
+  [ -n "$n" ] || { X_FAILURE="Xvfb names no display"; return 1; }
+  export DISPLAY=":$n"
   xdotool getdisplaygeometry >/dev/null 2>&1 || { X_FAILURE="Xvfb on $DISPLAY does not answer"; return 1; }
   openbox >"$work/openbox.log" 2>&1 &
   WM_PID=$!
