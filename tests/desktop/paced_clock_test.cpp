@@ -140,7 +140,8 @@ std::vector<Seen> runSteps(Host& on, const std::vector<Step>& steps, PacedHost* 
         case Step::SLEEP_CYCLES: on.sleepUntil(on.now() + step.amount, step.wakeOnKey); break;
         case Step::KEY_WAIT: on.waitForKeyEvent(); break;
         case Step::TUNE: {
-            const std::vector<Tone> tune = {{440.0, step.amount / 1000.0 * 0.75, step.amount / 1000.0 * 0.25}};
+            const double seconds = static_cast<double>(step.amount) / 1000.0;
+            const std::vector<Tone> tune = {{440.0, seconds * 0.75, seconds * 0.25}};
             on.playTones(tune);
             break;
         }
