@@ -7,7 +7,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "platform/desktop/paced_clock.h"
 #include "platform/desktop/speaker.h"

@@ -3,27 +3,13 @@
 #include <algorithm>
 #include <limits>
 
-
 namespace {
-
-using std::chrono::nanoseconds;
-constexpr int64_t NS_PER_SECOND = 1'000'000'000;
 
 // A game this far behind the wall clock (the machine was suspended, the window
 // system stalled) is not caught up in a burst of play: the lag is forgiven.
-constexpr nanoseconds FORGIVEN_LAG{1'000'000'000};
+constexpr std::chrono::seconds FORGIVEN_LAG{1};
 
 }  // namespace
-
-HostTime cyclesIn(nanoseconds span) {
-    const int64_t ns = span.count();
-    return ns / NS_PER_SECOND * TIMER_HZ + ns % NS_PER_SECOND * TIMER_HZ / NS_PER_SECOND;
-}
-
-nanoseconds spanOf(HostTime cycles) {
-    return nanoseconds(cycles / TIMER_HZ * NS_PER_SECOND +
-                       (cycles % TIMER_HZ * NS_PER_SECOND + TIMER_HZ - 1) / TIMER_HZ);
-}
 
 PacedClock::PacedClock(HostTime start, SteadyTime startedAt, Delivery deliverKeys, Ending ending)
     : presentTime(start), anchorTime(start), anchorWall(startedAt), deliver(std::move(deliverKeys)),

@@ -6,21 +6,15 @@
 // fallen behind (a tune the sound card finished late, a slow computation).
 #pragma once
 
-#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "platform/desktop/wall_time.h"
 #include "platform/host/host.h"
 #include "platform/host/key_queue.h"
-
-using SteadyTime = std::chrono::steady_clock::time_point;
-
-// The whole cycles in a wall span, and the shortest span that holds the cycles.
-HostTime cyclesIn(std::chrono::nanoseconds span);
-std::chrono::nanoseconds spanOf(HostTime cycles);
 
 // What the paced clock needs of the desktop: the wall clock, and wall time
 // passing while the desktop handles its events (which type keys, through

@@ -11,8 +11,7 @@
 #include <span>
 
 #include "platform/desktop/tone_synth.h"
-
-using SteadyTime = std::chrono::steady_clock::time_point;
+#include "platform/desktop/wall_time.h"
 
 class Speaker {
 public:
