@@ -191,9 +191,13 @@ start_game "$GAME" --scale 1 --replay "$WORK/term.script" --save-state "$WORK/re
 sleep 1
 xdotool key d Up w Left plus
 if wait_for_trace replay-end 1 30; then
-  sleep 0.3
-  screenshot "$WORK/replay-end.png"
-  different=$(compare -metric AE "$WORK/replay-end.png" "$WORK/term.replayed.png" null: 2>&1 | cut -d' ' -f1)
+  # The last picture stands still: a capture that missed it is taken again.
+  for _ in 1 2 3; do
+    sleep 0.4
+    screenshot "$WORK/replay-end.png"
+    different=$(compare -metric AE "$WORK/replay-end.png" "$WORK/term.replayed.png" null: 2>&1 | cut -d' ' -f1)
+    [ "$different" = 0 ] && break
+  done
   check "--replay ends on the runner's final screen ($different pixels differ)" [ "$different" = 0 ]
   check "the replay's keys are the recording's: the players' keys are ignored" \
     [ "$(grep -c ' key ' "$TRACE")" -eq "$(keys_recorded "$WORK/term.script")" ]
