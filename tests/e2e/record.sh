@@ -95,8 +95,9 @@ keys_recorded() {  # the keys on the recording's key lines
 
 # A chain of xdotool commands: COUNT keys at random moments, the players'
 # keys, + and -, and now and then Escape answered no after a while.
-RANDOM=${VOK_TIRN_E2E_SEED:-$$}
-echo "key storm seed $RANDOM"
+seed=${VOK_TIRN_E2E_SEED:-$$}
+echo "key storm seed $seed (VOK_TIRN_E2E_SEED repeats it)"
+RANDOM=$seed
 storm() {
   local count=$1 keys=(d a s w Up Down Left Right plus minus KP_Add KP_Subtract) chain=() i
   for i in $(seq "$count"); do
