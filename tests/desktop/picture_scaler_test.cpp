@@ -1,0 +1,138 @@
+// The software presentation's scaling, pixel by pixel against a plain
+// nearest-pixel reference, and where the letterbox sits in odd windows.
+#include "platform/desktop/picture_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace {
+
+constexpr uint32_t BORDER = 0xFF123456u;
+
+// Every colour index its own 32-bit value, none of them the border's.
+const std::array<uint32_t, 256>& distinctColours() {
+    static const auto colours = [] {
+        std::array<uint32_t, 256> c{};
+        for (uint32_t i = 0; i < 256; ++i) c[i] = 0xFF000000u | ((i * 0x010101u) ^ 0x00800000u);
+        return c;
+    }();
+    return colours;
+}
+
+// A picture whose every pixel has a different colour index from its neighbours.
+std::vector<uint8_t> numberedPixels(int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width * height));
+    std::iota(pixels.begin(), pixels.end(), uint8_t{1});
+    return pixels;
+}
+
+// The whole window as the scaler leaves it, borders included.
+std::vector<uint32_t> scaled(const std::vector<uint8_t>& pixels, int width, int height, int windowWidth,
+                             int windowHeight, int pitch) {
+    std::vector<uint32_t> window(static_cast<size_t>(pitch * windowHeight), 0);
+    const PixelTarget target{window.data(), windowWidth, windowHeight, pitch};
+    PictureScaler scaler;
+    scaler.fit(width, height, letterbox(windowWidth, windowHeight));
+    scaler.fillBorders(target, BORDER);
+    scaler.scaleRows({pixels, width, height}, distinctColours(), target, 0, height);
+    return window;
+}
+
+// What every window pixel must be: the border outside the box; inside, the
+// source pixel that the box's pixel falls on, rounded down.
+uint32_t reference(const std::vector<uint8_t>& pixels, int width, int height, PixelBox box, int x, int y) {
+    if (x < box.x || x >= box.x + box.width || y < box.y || y >= box.y + box.height) return BORDER;
+    const int sx = (x - box.x) * width / box.width;
+    const int sy = (y - box.y) * height / box.height;
+    return distinctColours()[pixels[sy * width + sx]];
+}
+
+}  // namespace
+
+TEST(PictureScaler, WholeScalesMakeEveryPixelAKByKBlock) {
+    constexpr int W = 12, H = 9;  // 4:3
+    const auto pixels = numberedPixels(W, H);
+    for (int k = 1; k <= 4; ++k) {
+        const int pitch = W * k + 3;  // rows of the target wider than the window
+        const auto window = scaled(pixels, W, H, W * k, H * k, pitch);
+        for (int y = 0; y < H * k; ++y)
+            for (int x = 0; x < W * k; ++x)
+                ASSERT_EQ(window[y * pitch + x], distinctColours()[pixels[(y / k) * W + x / k]])
+                    << "scale " << k << " at " << x << "," << y;
+        for (int y = 0; y < H * k; ++y)
+            for (int x = W * k; x < pitch; ++x) ASSERT_EQ(window[y * pitch + x], 0u) << "past the row's end";
+    }
+}
+
+TEST(PictureScaler, EveryPixelMatchesTheNearestPixelReference) {
+    struct Case {
+        int width, height, windowWidth, windowHeight;
+    };
+    // 4:3 and 16:10 pictures, at and between whole scales, in wide, tall and odd windows.
+    const Case cases[] = {
+        {12, 9, 12, 9},  {12, 9, 24, 18},  {12, 9, 37, 18},  {12, 9, 24, 31},  {12, 9, 41, 29},
+        {12, 9, 8, 6},   {8, 5, 16, 12},   {8, 5, 32, 24},   {8, 5, 29, 21},   {8, 5, 50, 23},
+        {8, 5, 7, 40},   {16, 10, 64, 48}, {16, 10, 65, 49}, {16, 10, 13, 11}, {4, 3, 4, 3},
+    };
+    for (const Case& c : cases) {
+        const auto pixels = numberedPixels(c.width, c.height);
+        const auto window = scaled(pixels, c.width, c.height, c.windowWidth, c.windowHeight, c.windowWidth);
+        const PixelBox box = letterbox(c.windowWidth, c.windowHeight);
+        for (int y = 0; y < c.windowHeight; ++y)
+            for (int x = 0; x < c.windowWidth; ++x)
+                ASSERT_EQ(window[y * c.windowWidth + x], reference(pixels, c.width, c.height, box, x, y))
+                    << c.width << "x" << c.height << " in " << c.windowWidth << "x" << c.windowHeight << " at " << x
+                    << "," << y;
+    }
+}
+
+TEST(PictureScaler, BlocksDifferByOneAtMost) {
+    // The 320 x 200 screen in a 1280 x 960 box: columns of 4, rows of 4 or 5.
+    PictureScaler scaler;
+    scaler.fit(320, 200, letterbox(1280, 960));
+    int shortest = 960, tallest = 0;
+    for (int y = 0; y < 200; ++y) {
+        const int rows = scaler.rowStart(y + 1) - scaler.rowStart(y);
+        shortest = std::min(shortest, rows);
+        tallest = std::max(tallest, rows);
+    }
+    EXPECT_EQ(shortest, 4);
+    EXPECT_EQ(tallest, 5);
+    EXPECT_EQ(scaler.rowStart(0), 0);
+    EXPECT_EQ(scaler.rowStart(200), 960);
+}
+
+TEST(PictureScaler, LetterboxSitsInTheMiddleOfOddWindows) {
+    struct Case {
+        int windowWidth, windowHeight;
+        PixelBox box;
+    };
+    const Case cases[] = {
+        {640, 480, {0, 0, 640, 480}},       {1280, 960, {0, 0, 1280, 960}},   {641, 480, {0, 0, 640, 480}},
+        {643, 480, {1, 0, 640, 480}},       {640, 483, {0, 1, 640, 480}},     {1921, 1080, {240, 0, 1440, 1080}},
+        {1024, 769, {0, 0, 1024, 768}},     {1025, 768, {0, 0, 1024, 768}},   {333, 777, {0, 264, 333, 249}},
+        {1001, 333, {278, 0, 444, 333}},    {321, 241, {0, 0, 321, 240}},
+    };
+    for (const Case& c : cases) {
+        const PixelBox box = letterbox(c.windowWidth, c.windowHeight);
+        EXPECT_EQ(box.x, c.box.x) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(box.y, c.box.y) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(box.width, c.box.width) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(box.height, c.box.height) << c.windowWidth << "x" << c.windowHeight;
+    }
+}
+
+TEST(PictureScaler, RowsOutsideTheRangeAreLeftAlone) {
+    constexpr int W = 4, H = 3, K = 2;
+    const auto pixels = numberedPixels(W, H);
+    std::vector<uint32_t> window(W * K * H * K, 0);
+    PictureScaler scaler;
+    scaler.fit(W, H, letterbox(W * K, H * K));
+    scaler.scaleRows({pixels, W, H}, distinctColours(), {window.data(), W * K, H * K, W * K}, 1, 2);
+    for (int y = 0; y < H * K; ++y)
+        for (int x = 0; x < W * K; ++x) {
+            const uint32_t expected = y / K == 1 ? distinctColours()[pixels[W + x / K]] : 0u;
+            ASSERT_EQ(window[y * W * K + x], expected) << x << "," << y;
+        }
+}
