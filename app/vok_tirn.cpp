@@ -53,6 +53,10 @@ int main(int argc, char** argv) {
             return 0;
         } else if (option == &FULLSCREEN_OPTION) {
             options.window.fullscreen = true;
+        } else if (option == &RENDERER_OPTION) {
+            const auto renderer = rendererChoiceNamed(value);
+            if (!renderer) return usageError("--renderer takes auto, gpu or software");
+            options.window.renderer = *renderer;
         } else if (option == &MUTE_OPTION) {
             options.mute = true;
         } else if (option == &SCALE_OPTION) {

@@ -7,6 +7,10 @@ const OptionSpec FULLSCREEN_OPTION{"--fullscreen", "",
 const OptionSpec SCALE_OPTION{"--scale", "N",
                               "open the window at N × 640 × 480 (1 to 16); without it, the largest whole "
                               "number that fits the desktop"};
+const OptionSpec RENDERER_OPTION{"--renderer", "auto|gpu|software",
+                                 "how the picture reaches the window: gpu through the graphics card, software "
+                                 "without OpenGL; auto (the default) takes gpu only where a graphics card drives "
+                                 "the display"};
 const OptionSpec MUTE_OPTION{"--mute", "", "no sound; the tunes still take their time"};
 const OptionSpec RECORD_OPTION{"--record", "FILE",
                                "write the game to FILE as it is played, as a script that vok-tirn-headless "
@@ -20,8 +24,9 @@ const OptionSpec SAVE_STATE_OPTION{"--save-state", "FILE",
 namespace {
 
 const OptionSpec* const OPTIONS[] = {
-    &FULLSCREEN_OPTION, &SCALE_OPTION,  &MUTE_OPTION,       &LEVEL_OPTION, &LEFT_OPTION,    &RIGHT_OPTION,
-    &RECORD_OPTION,     &REPLAY_OPTION, &SAVE_STATE_OPTION, &HELP_OPTION,  &VERSION_OPTION,
+    &FULLSCREEN_OPTION, &SCALE_OPTION,      &RENDERER_OPTION, &MUTE_OPTION,   &LEVEL_OPTION,
+    &LEFT_OPTION,       &RIGHT_OPTION,      &RECORD_OPTION,   &REPLAY_OPTION, &SAVE_STATE_OPTION,
+    &HELP_OPTION,       &VERSION_OPTION,
 };
 
 constexpr const char* FOOTER =

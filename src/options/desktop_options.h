@@ -6,6 +6,7 @@
 
 extern const OptionSpec FULLSCREEN_OPTION;
 extern const OptionSpec SCALE_OPTION;
+extern const OptionSpec RENDERER_OPTION;
 extern const OptionSpec MUTE_OPTION;
 extern const OptionSpec RECORD_OPTION;
 extern const OptionSpec REPLAY_OPTION;

@@ -1,18 +1,21 @@
 // The game's window: the indexed framebuffer shown through the palette,
-// letterboxed at 4:3 with sharp pixels.
+// letterboxed at 4:3 with sharp pixels, by the GPU or by the processor.
 #pragma once
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "platform/host/screen_pixels.h"
+#include "platform/desktop/presentation.h"
+#include "platform/desktop/presenter.h"
 
 struct WindowOptions {
     bool fullscreen = false;
     int scale = 0;  // 0: the largest whole number that fits the desktop
+    RendererChoice renderer = RendererChoice::automatic;
 };
 
 class Window {
@@ -33,25 +36,20 @@ public:
     void lostTextures();
     void toggleFullscreen();
 
-    // Which of SDL's renderers draws the window.
-    const char* rendererName() const;
+    // What draws the window, and which path was taken and why.
+    std::string presenterName() const;
+    const PresentationChoice& presentation() const { return chosen; }
 
     // The display's frame period in seconds.
     double framePeriod() const { return framePeriodSeconds; }
 
 private:
-    void convertScreen();
-    bool fitUpscaled(int destWidth, int destHeight);
-
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* picture = nullptr;   // the screen through the palette, one texel a pixel
-    SDL_Texture* upscaled = nullptr;  // the picture scaled up by whole numbers
-    int pictureWidth = 0, pictureHeight = 0;
-    int upscaledWidth = 0, upscaledHeight = 0;
-    std::array<uint32_t, 256> colours{};
+    std::unique_ptr<Presenter> presenter;
+    PresentationChoice chosen{Presentation::gpu, ""};
     uint64_t shownVersion = 0;
-    std::array<uint8_t, MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT> shownPixels{};
+    // The picture as last shown: the presenters draw from this copy.
+    std::vector<uint8_t> shownPixels;
     int shownWidth = 0, shownHeight = 0;
     bool damaged = true;  // the window must be drawn again, changed or not
     double framePeriodSeconds = 1.0 / 60;

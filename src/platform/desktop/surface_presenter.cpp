@@ -1,0 +1,59 @@
+#include "platform/desktop/surface_presenter.h"
+
+bool SurfacePresenter::open(SDL_Window* w, std::string& why) {
+    // Otherwise SDL may keep the window's pixels in a texture of an OpenGL
+    // renderer, which is what this path does without.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const SDL_Surface* s = SDL_GetWindowSurface(w);
+    if (!s) {
+        why = SDL_GetError();
+        return false;
+    }
+    if (s->format->BytesPerPixel != 4) {
+        why = std::string("its pixels are ") + SDL_GetPixelFormatName(s->format->format);
+        return false;
+    }
+    window = w;
+    return true;
+}
+
+void SurfacePresenter::draw(const IndexedPicture& picture, int fromRow, int toRow) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!s || s->format->BytesPerPixel != 4) return;
+    const PixelBox box = letterbox(s->w, s->h);
+    const PixelBox before = scaler.box();
+    scaler.fit(picture.width, picture.height, box);
+    const bool whole = s != surface || s->w != surfaceWidth || s->h != surfaceHeight || s->format->format != surfaceFormat ||
+                 before.x != box.x || before.y != box.y || before.width != box.width || before.height != box.height;
+    if (s->format->format != surfaceFormat) {
+        colours = paletteIn(s->format);
+        black = SDL_MapRGB(s->format, 0, 0, 0);
+    }
+    surface = s;
+    surfaceWidth = s->w;
+    surfaceHeight = s->h;
+    surfaceFormat = s->format->format;
+    if (whole) {
+        fromRow = 0;
+        toRow = picture.height;
+    }
+
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    const PixelTarget target{static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+    if (whole) scaler.fillBorders(target, black);
+    scaler.scaleRows(picture, colours, target, fromRow, toRow);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+
+    wholeDrawn = whole;
+    drawnRows = {box.x, scaler.rowStart(fromRow), box.width, scaler.rowStart(toRow) - scaler.rowStart(fromRow)};
+}
+
+void SurfacePresenter::display() {
+    // Only the rows that changed go to the display.
+    if (wholeDrawn)
+        SDL_UpdateWindowSurface(window);
+    else if (drawnRows.h > 0)
+        SDL_UpdateWindowSurfaceRects(window, &drawnRows, 1);
+    wholeDrawn = false;
+    drawnRows = {};
+}
