@@ -21,6 +21,11 @@ constexpr int64_t NS_PER_SECOND = 1'000'000'000;
 // screen is drawn in about four seconds, and a smaller maze in proportion.
 constexpr nanoseconds DRAW_OPERATION_PACE{130'000};
 
+// While the 320 x 200 screen is drawn, at most 30 presents a second: the maze
+// grows as smoothly to the eye, for a fraction of the cost of presenting it.
+// The 640 x 480 screens show each change within a frame.
+constexpr nanoseconds LORES_PRESENT_PERIOD{33'333'333};
+
 // A tune that the sound card has not finished this long after it should have
 // is given up, so that a stalled device cannot hold the game.
 constexpr nanoseconds TUNE_GRACE{1'000'000'000};
@@ -91,7 +96,11 @@ bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
     if (!window.open(options.window, error)) return false;
     noteEndingSignals();
     framePeriod = nanoseconds(std::llround(window.framePeriod() * NS_PER_SECOND));
-    trace.note("window %s %s %.3f", SDL_GetCurrentVideoDriver(), window.rendererName(), window.framePeriod() * 1000);
+    trace.note("window %s %s %.3f", SDL_GetCurrentVideoDriver(), window.presenterName().c_str(),
+               window.framePeriod() * 1000);
+    const PresentationChoice& presentation = window.presentation();
+    trace.note("presentation %s: %s", presentation.path == Presentation::software ? "software" : "gpu",
+               presentation.reason.c_str());
     lastPresent = paceDeadline = startedAt;
     SDL_StartTextInput();
     if (!options.mute) {
@@ -189,8 +198,12 @@ void DesktopHost::present(SteadyTime at) {
                                static_cast<unsigned long long>(pictureHash()));
 }
 
+nanoseconds DesktopHost::presentPeriod() const {
+    return screen().mode == MODE_LORES ? std::max(framePeriod, LORES_PRESENT_PERIOD) : framePeriod;
+}
+
 void DesktopHost::presentIfDue(SteadyTime at) {
-    if (!window.stale() || at - lastPresent < framePeriod) return;
+    if (!window.stale() || at - lastPresent < presentPeriod()) return;
     if (drawing && at - drawingSince < framePeriod) return;
     present(at);
 }
@@ -207,7 +220,7 @@ void DesktopHost::waitWall(std::optional<SteadyTime> until) {
     handleEvents();
     std::optional<SteadyTime> wake = until;
     if (window.stale()) {
-        const SteadyTime due = lastPresent + framePeriod;
+        const SteadyTime due = lastPresent + presentPeriod();
         if (!wake || due < *wake) wake = due;
     }
     SDL_Event event;
@@ -284,7 +297,7 @@ void DesktopHost::drew() {
         drawing = true;
         drawingSince = t;
     }
-    if (t - lastPresent < framePeriod || t - drawingSince < framePeriod) return;
+    if (t - lastPresent < presentPeriod() || t - drawingSince < framePeriod) return;
     // Long drawing: keep the window alive and show how far the drawing has got.
     handleEvents();
 }

@@ -69,6 +69,8 @@ private:
     void present(SteadyTime at);
     void presentIfDue(SteadyTime at);
     void beginWait();
+    // The least time between two presents of the screen as it is now.
+    std::chrono::nanoseconds presentPeriod() const;
 
     Window window;
     Speaker speaker;
