@@ -193,9 +193,15 @@ void DesktopHost::handle(const SDL_Event& event) {
 
 void DesktopHost::present(SteadyTime at) {
     lastPresent = at;
-    if (!window.present()) return;
-    if (trace.on()) trace.note("present %llu %016llx", static_cast<unsigned long long>(screen().version),
-                               static_cast<unsigned long long>(pictureHash()));
+    const bool shown = window.present();
+    // The host's own share of a key's way to the screen: from the game's
+    // finishing the drawing to the picture handed to the display.
+    const auto shownAfter = drawnAt ? steady_clock::now() - *drawnAt : nanoseconds{0};
+    drawnAt.reset();
+    if (!shown || !trace.on()) return;
+    trace.note("present %llu %016llx %lld", static_cast<unsigned long long>(screen().version),
+               static_cast<unsigned long long>(pictureHash()),
+               static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(shownAfter).count()));
 }
 
 nanoseconds DesktopHost::presentPeriod() const {
@@ -239,7 +245,10 @@ void DesktopHost::pollEvents() {
     clock->deliverDueKeys();
 }
 
-void DesktopHost::beginWait() { drawing = false; }
+void DesktopHost::beginWait() {
+    if (trace.on() && drawing && !drawnAt && window.stale()) drawnAt = steady_clock::now();
+    drawing = false;
+}
 
 void DesktopHost::sleepUntil(HostTime deadline, bool wakeOnKey) {
     beginWait();

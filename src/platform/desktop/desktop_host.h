@@ -83,6 +83,8 @@ private:
     // once the drawing has gone on for a frame.
     bool drawing = false;
     SteadyTime drawingSince;
+    // When the game finished a drawing that is not shown yet (for the trace).
+    std::optional<SteadyTime> drawnAt;
     SteadyTime paceDeadline;  // how far the drawing on the 320 x 200 screen may run ahead
     PacedClock::Delivery keysWatcher;
     bool replaying = false;

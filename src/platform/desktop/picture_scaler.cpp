@@ -28,9 +28,7 @@ std::vector<int> blockStarts(int from, int to, int origin) {
 }  // namespace
 
 void PictureScaler::fit(int width, int height, PixelBox box) {
-    if (width == pictureWidth && height == pictureHeight && box.x == box_.x && box.y == box_.y &&
-        box.width == box_.width && box.height == box_.height)
-        return;
+    if (width == pictureWidth && height == pictureHeight && box == box_) return;
     pictureWidth = width;
     pictureHeight = height;
     box_ = box;

@@ -11,6 +11,7 @@
 // A rectangle of the window, in window pixels.
 struct PixelBox {
     int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelBox&) const = default;
 };
 
 // The largest 4:3 rectangle in the middle of the window: every screen mode

@@ -5,6 +5,7 @@
 std::array<uint32_t, 256> paletteIn(const SDL_PixelFormat* format) {
     std::array<uint32_t, 256> colours{};
     const auto& palette = defaultPalette();
-    for (size_t i = 0; i < colours.size(); ++i) colours[i] = SDL_MapRGB(format, palette[i].r, palette[i].g, palette[i].b);
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = SDL_MapRGB(format, palette[i].r, palette[i].g, palette[i].b);
     return colours;
 }

@@ -23,8 +23,8 @@ void SurfacePresenter::draw(const IndexedPicture& picture, int fromRow, int toRo
     const PixelBox box = letterbox(s->w, s->h);
     const PixelBox before = scaler.box();
     scaler.fit(picture.width, picture.height, box);
-    const bool whole = s != surface || s->w != surfaceWidth || s->h != surfaceHeight || s->format->format != surfaceFormat ||
-                 before.x != box.x || before.y != box.y || before.width != box.width || before.height != box.height;
+    const bool whole = s != surface || s->w != surfaceWidth || s->h != surfaceHeight ||
+                       s->format->format != surfaceFormat || box != before;
     if (s->format->format != surfaceFormat) {
         colours = paletteIn(s->format);
         black = SDL_MapRGB(s->format, 0, 0, 0);
