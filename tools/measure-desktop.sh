@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Measures the desktop game in a virtual X display: CPU use at the title screen
-# and in play at stepDelay 10, the time from a key press to the window showing
-# its effect at stepDelay 0, the time from start to the first frame, and peak
-# memory. Usage: tools/measure-desktop.sh [BUILD_DIR] (default build). The
-# figures come from the host's trace (VOK_TIRN_TRACE) and /proc; they are
-# reported, not checked.
+# Measures the desktop game in a virtual X display (no GPU), side by side on
+# both presentation paths (--renderer software and --renderer gpu): the time
+# from start to the first frame, CPU use while the title tune plays, while the
+# title waits, while a maze grows and while the maze waits, how many presents a
+# second the growing maze got, the time from a key press to the window showing
+# its effect at stepDelay 0 (and the host's share of it), and peak memory.
+# The maze is level 99's where the game takes --level, else level 1's.
+# Usage: tools/measure-desktop.sh [BUILD_DIR] (default build). The figures come
+# from the host's trace (VOK_TIRN_TRACE) and /proc; they are reported, not
+# checked. X_SCREEN (default 1920x1080) sets the virtual display; the window
+# opens at its default size for it (1280 x 960 on 1920 x 1080).
 set -u
 
 BUILD=${1:-build}
@@ -12,97 +17,168 @@ GAME=$BUILD/vok-tirn
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 source "$ROOT/tests/e2e/x_session.bash"
 [ -x "$GAME" ] || { echo "no $GAME: build it first"; exit 1; }
+export X_SCREEN=${X_SCREEN:-1920x1080}
+# RENDERERS="software gpu" by default; "default" starts the game without
+# --renderer (for a build that does not take it).
+read -r -a PATHS <<<"${RENDERERS:-software gpu}"
+STARTS=5  # launches for the start-to-first-frame median
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vok-tirn-measure.XXXXXX")
-TRACE=$WORK/trace
-trap 'stop_x_session; echo "trace and logs in $WORK"' EXIT
+trap 'stop_x_session; echo "traces in $WORK"' EXIT
 start_x_session "$WORK" || { echo "no X session: $X_FAILURE"; exit 1; }
+
+if "$GAME" --help | grep -q -- '--level'; then
+  LEVEL=(--level 99) MAZE="level 99"
+else
+  LEVEL=() MAZE="level 1 (this build takes no --level)"
+fi
 
 now() { date +%s.%N; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$GAME_PID/stat"; }
+share() {  # share TICKS SECONDS: per cent of one core
+  awk -v t="$1" -v hz="$(getconf CLK_TCK)" -v s="$2" 'BEGIN { printf "%.1f", 100 * t / hz / s }'
+}
 # CPU use of the game over the next $1 seconds, in per cent of one core.
 cpu_share() {
   local before after
   before=$(cpu_ticks)
   sleep "$1"
   after=$(cpu_ticks)
-  awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$1" 'BEGIN { printf "%.1f", 100 * t / hz / s }'
+  share $((after - before)) "$1"
 }
-
-# --- Start to first frame, CPU at the title screen and in play ---
-launched=$(now)
-start_game "$GAME"
-wait_for_trace present 1 20
-first_frame=$(awk '/ present /{ print $1; exit }' "$TRACE")
-renderer=$(awk '/ window /{ print $3, $4; exit }' "$TRACE")
-echo "renderer: $renderer"
-awk -v a="$launched" -v b="$first_frame" 'BEGIN { printf "start to first frame: %.0f ms\n", (b - a) * 1000 }'
-
-wait_for_trace tones 1 20
-echo "CPU while the title tune plays, over 4 s: $(cpu_share 4)% of one core"
-wait_for_trace key-wait 1 20
-sleep 1
-echo "CPU at the title screen over 10 s: $(cpu_share 10)% of one core"
-
-xdotool key space
-wait_for_trace key-wait 2 30
-xdotool key space
-# Level 1 is cleared within seconds; level 2 is played at stepDelay 10 until
-# both players stand at walls, which they do not leave without a key.
-if wait_for_trace key-wait 3 60; then
-  xdotool key space
-  sleep 3
-  level="level 2"
-else
-  level="level 1"
-fi
-echo "CPU in play ($level, stepDelay 10) over 10 s: $(cpu_share 10)% of one core"
-
-# --- Key to effect at stepDelay 0 ---
-# "+" ten times takes stepDelay from 10 to 0. Then the left player turns back
-# again and again: the time from the key press (just before xdotool) to the
-# first present after it. The host presents only a changed picture, so the
-# presses that count are those made while nothing had been shown for 0.3 s.
-for _ in $(seq 10); do xdotool key plus; done
-sleep 3
-samples=()
-for i in $(seq 12); do
-  sleep "1.$((RANDOM % 10))"
-  pressed=$(now)
-  xdotool key s
-  sleep 0.5
-  sample=$(awk -v t="$pressed" '
-    / present / { if ($1 < t) { last = $1 } else if (!shown) { shown = $1 } }
-    / key 115 / && $1 >= t && !keyAt { keyAt = $1 }
-    END { if (shown && keyAt && t - last > 0.3) printf "%.1f %.1f\n", (shown - t) * 1000, (keyAt - t) * 1000 }' "$TRACE")
-  [ -n "$sample" ] && samples+=("$sample")
-done
-if [ ${#samples[@]} -gt 0 ]; then
-  printf '%s\n' "${samples[@]}" | sort -n | awk '
-    { v[NR] = $1; k += $2 }
-    END { printf "key to effect at stepDelay 0 (%d presses): median %.0f ms, min %.0f ms, max %.0f ms;", NR, v[int((NR + 1) / 2)], v[1], v[NR]
-          printf " of which key to the game: %.1f ms on average\n", k / NR }'
-else
-  echo "key to effect: no press while the picture stood still"
-fi
-xdotool key Escape
-sleep 2
-echo "CPU in the quit dialog over 5 s: $(cpu_share 5)% of one core"
-peak=$(awk '/VmHWM/ { print $2 }' "/proc/$GAME_PID/status")
-echo "peak resident memory (VmHWM) after play: $((peak / 1024)) MiB"
-wmctrl -c VOK-TIRN
-wait "$GAME_PID"
-GAME_PID=""
-
-# --- Peak memory by /usr/bin/time over a run through the title and a maze ---
-if [ -x /usr/bin/time ]; then
-  TRACE=$WORK/trace-memory
-  start_game /usr/bin/time -v -o "$WORK/time.txt" "$GAME"
-  wait_for_trace key-wait 1 20
-  xdotool key space
-  wait_for_trace key-wait 2 30
+# The time of the Nth trace line of the word.
+trace_time() { awk -v w=" $1 " -v n="$2" 'index($0 " ", w) { if (++c == n) { print $1; exit } }' "$TRACE"; }
+# The median of the numbers on standard input, with $1 decimals (default 0).
+median() { sort -n | awk -v d="${1:-0}" '{ v[NR] = $1 } END { if (NR) printf "%.*f", d, v[int((NR + 1) / 2)]; else printf "-" }'; }
+close_game() {
   wmctrl -c VOK-TIRN
   wait "$GAME_PID"
   GAME_PID=""
-  echo "peak memory (/usr/bin/time -v, title and a maze): $(awk -F': ' '/Maximum resident/ { print $2 }' "$WORK/time.txt") KiB"
+}
+
+renderer() { [ "$1" = default ] || echo "--renderer $1"; }
+
+declare -A FIGURE
+measure() {
+  local path=$1 i launched first samples=() before after grown
+  # --- Start to the first frame, the median of several launches ---
+  for i in $(seq "$STARTS"); do
+    TRACE=$WORK/start-$path-$i
+    launched=$(now)
+    start_game "$GAME" $(renderer "$path") --mute
+    wait_for_trace 'present ' 1 20
+    first=$(trace_time present 1)
+    awk -v a="$launched" -v b="$first" 'BEGIN { printf "%.0f\n", (b - a) * 1000 }' >>"$WORK/start-$path"
+    close_game
+  done
+  FIGURE[$path,start]="$(median <"$WORK/start-$path") ms"
+
+  # --- One run: title, a maze growing, play ---
+  TRACE=$WORK/trace-$path
+  start_game "$GAME" $(renderer "$path") "${LEVEL[@]}"
+  FIGURE[$path,drawn]=$(awk '/ window /{ print $4; exit }' "$TRACE")
+  wait_for_trace tones 1 20
+  FIGURE[$path,tune]="$(cpu_share 3)%"
+  wait_for_trace key-wait 1 20
+  sleep 1
+  FIGURE[$path,title]="$(cpu_share 5)%"
+
+  before=$(cpu_ticks) started=$(now)
+  xdotool key space
+  wait_for_trace key-wait 2 60
+  after=$(cpu_ticks) ended=$(now)
+  # The growth: the presents between the key that ends the title and the
+  # maze's key wait.
+  grown=$(awk '/ key-wait/ { waits++; next } waits == 1 && / key 32 / { pressed = 1; next }
+    pressed && waits == 1 && / present / { if (!first) first = $1; last = $1; n++ }
+    END { printf "%.2f %d", last - first, n }' "$TRACE")
+  read -r seconds presents <<<"$grown"
+  FIGURE[$path,growth]="${seconds} s"
+  FIGURE[$path,grow]="$(share $((after - before)) "$(awk -v a="$started" -v b="$ended" 'BEGIN { print b - a }')")%"
+  FIGURE[$path,rate]=$(awk -v s="$seconds" -v n="$presents" 'BEGIN { printf "%.0f", (s > 0 ? n / s : 0) }')
+  sleep 1
+  FIGURE[$path,mazewait]="$(cpu_share 3)%"
+
+  # --- Key to effect at stepDelay 0 ---
+  # "+" ten times takes stepDelay from 10 to 0. Then the left player turns back
+  # again and again: the time from the key press (just before xdotool) to the
+  # first present after it; of that, the way in (from the press to the key
+  # reaching the game, xdotool's own start included) and the way out (from
+  # the game's finishing the drawing to the picture handed to the display,
+  # the present's last field) are the host's share; the rest is the game
+  # waiting for its next tick. The host presents only a changed picture, so
+  # the presses that count are those made while nothing had been shown for
+  # 0.3 s.
+  xdotool key space
+  wait_for_trace tones 2 20
+  if [ ${#LEVEL[@]} -eq 0 ]; then
+    # Level 1 is cleared within seconds; level 2 is played until both
+    # players stand at walls, which they do not leave without a key.
+    wait_for_trace key-wait 3 60 && xdotool key space && wait_for_trace tones 4 20
+  fi
+  sleep 3
+  for _ in $(seq 10); do xdotool key plus; done
+  sleep 3
+  for i in $(seq 12); do
+    sleep "1.$((RANDOM % 10))"
+    pressed=$(now)
+    xdotool key s
+    sleep 0.5
+    sample=$(awk -v t="$pressed" '
+      / present / { if ($1 < t) { last = $1 } else if (!shown) { shown = $1; out = $5 / 1000 } }
+      / key 115 / && $1 >= t && !keyAt { keyAt = $1 }
+      END { if (shown && keyAt && t - last > 0.3) printf "%.1f %.1f %.2f\n", (shown - t) * 1000, (keyAt - t) * 1000, out }' "$TRACE")
+    [ -n "$sample" ] && samples+=("$sample")
+  done
+  if [ ${#samples[@]} -gt 0 ]; then
+    FIGURE[$path,photon]="$(printf '%s\n' "${samples[@]}" | cut -d' ' -f1 | median) ms"
+    FIGURE[$path,wayin]="$(printf '%s\n' "${samples[@]}" | cut -d' ' -f2 | median) ms"
+    FIGURE[$path,wayout]="$(printf '%s\n' "${samples[@]}" | cut -d' ' -f3 | median 1) ms"
+    FIGURE[$path,presses]=${#samples[@]}
+  else
+    FIGURE[$path,photon]="-" FIGURE[$path,wayin]="-" FIGURE[$path,wayout]="-" FIGURE[$path,presses]=0
+  fi
+  FIGURE[$path,rss]="$(($(awk '/VmHWM/ { print $2 }' "/proc/$GAME_PID/status") / 1024)) MiB"
+  FIGURE[$path,threads]=$(awk '/Threads/ { print $2 }' "/proc/$GAME_PID/status")
+  FIGURE[$path,gl]=$(grep -c -E 'libGL|libEGL|libLLVM|libgallium|_dri' "/proc/$GAME_PID/maps")
+  close_game
+}
+
+for path in "${PATHS[@]}"; do measure "$path"; done
+
+row() {  # row LABEL KEY
+  printf '| %s |' "$1"
+  for path in "${PATHS[@]}"; do printf ' %s |' "${FIGURE[$path,$2]}"; done
+  printf '\n'
+}
+echo "Virtual display $X_SCREEN, maze of $MAZE; CPU in per cent of one core."
+echo
+printf '| figure |'
+for path in "${PATHS[@]}"; do printf ' %s |' "$(renderer "$path" | grep . || echo 'no --renderer')"; done
+printf '\n|---|'
+for _ in "${PATHS[@]}"; do printf '%s' '---|'; done
+printf '\n'
+row "what draws the window" drawn
+row "start to first frame (median of $STARTS)" start
+row "CPU while the title tune plays" tune
+row "CPU while the title waits" title
+row "CPU while the maze grows" grow
+row "the maze's growth" growth
+row "presents a second while it grows" rate
+row "CPU while the maze waits" mazewait
+row "key to effect at stepDelay 0 (median)" photon
+row "host's share: the key's way in (median)" wayin
+row "host's share: drawn to presented (median)" wayout
+row "presses counted" presses
+row "peak resident memory (VmHWM)" rss
+row "threads" threads
+row "OpenGL mappings in /proc/PID/maps" gl
+
+# --- The corridor view's cost in fills of its square ---
+BENCH=$BUILD/bench/vok_tirn_bench
+if [ -x "$BENCH" ]; then
+  echo
+  "$BENCH" --benchmark_filter='BM_View(OfATypicalCorridor|DownACorridor99Deep)$' 2>/dev/null |
+    sed -n 's/^BM_\(View[A-Za-z0-9]*\) .*view_over_fill=\([0-9.]*\).*/\1 \2/p' |
+    awk '{ printf "%s: the view costs %.1f fills of its square\n", $1, $2 }'
 fi
