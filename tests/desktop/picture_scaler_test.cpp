@@ -10,6 +10,12 @@ namespace {
 
 constexpr uint32_t BORDER = 0xFF123456u;
 
+// The element at a signed index.
+template <typename T>
+T at(const std::vector<T>& v, int i) {
+    return v[static_cast<std::size_t>(i)];
+}
+
 // Every colour index its own 32-bit value, none of them the border's.
 const std::array<uint32_t, 256>& distinctColours() {
     static const auto colours = [] {
@@ -45,7 +51,7 @@ uint32_t reference(const std::vector<uint8_t>& pixels, int width, int height, Pi
     if (x < box.x || x >= box.x + box.width || y < box.y || y >= box.y + box.height) return BORDER;
     const int sx = (x - box.x) * width / box.width;
     const int sy = (y - box.y) * height / box.height;
-    return distinctColours()[pixels[sy * width + sx]];
+    return distinctColours()[at(pixels, sy * width + sx)];
 }
 
 }  // namespace
@@ -58,10 +64,10 @@ TEST(PictureScaler, WholeScalesMakeEveryPixelAKByKBlock) {
         const auto window = scaled(pixels, W, H, W * k, H * k, pitch);
         for (int y = 0; y < H * k; ++y)
             for (int x = 0; x < W * k; ++x)
-                ASSERT_EQ(window[y * pitch + x], distinctColours()[pixels[(y / k) * W + x / k]])
+                ASSERT_EQ(at(window, y * pitch + x), distinctColours()[at(pixels, (y / k) * W + x / k)])
                     << "scale " << k << " at " << x << "," << y;
         for (int y = 0; y < H * k; ++y)
-            for (int x = W * k; x < pitch; ++x) ASSERT_EQ(window[y * pitch + x], 0u) << "past the row's end";
+            for (int x = W * k; x < pitch; ++x) ASSERT_EQ(at(window, y * pitch + x), 0u) << "past the row's end";
     }
 }
 
@@ -81,7 +87,7 @@ TEST(PictureScaler, EveryPixelMatchesTheNearestPixelReference) {
         const PixelBox box = letterbox(c.windowWidth, c.windowHeight);
         for (int y = 0; y < c.windowHeight; ++y)
             for (int x = 0; x < c.windowWidth; ++x)
-                ASSERT_EQ(window[y * c.windowWidth + x], reference(pixels, c.width, c.height, box, x, y))
+                ASSERT_EQ(at(window, y * c.windowWidth + x), reference(pixels, c.width, c.height, box, x, y))
                     << c.width << "x" << c.height << " in " << c.windowWidth << "x" << c.windowHeight << " at " << x
                     << "," << y;
     }
@@ -132,7 +138,7 @@ TEST(PictureScaler, RowsOutsideTheRangeAreLeftAlone) {
     scaler.scaleRows({pixels, W, H}, distinctColours(), {window.data(), W * K, H * K, W * K}, 1, 2);
     for (int y = 0; y < H * K; ++y)
         for (int x = 0; x < W * K; ++x) {
-            const uint32_t expected = y / K == 1 ? distinctColours()[pixels[W + x / K]] : 0u;
-            ASSERT_EQ(window[y * W * K + x], expected) << x << "," << y;
+            const uint32_t expected = y / K == 1 ? distinctColours()[at(pixels, W + x / K)] : 0u;
+            ASSERT_EQ(at(window, y * W * K + x), expected) << x << "," << y;
         }
 }

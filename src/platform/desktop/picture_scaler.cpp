@@ -19,9 +19,9 @@ namespace {
 // Destination pixel d of a span of `to` shows source pixel d * from / to (the
 // nearest below), so source pixel s starts at the first d with d * from >= s * to.
 std::vector<int> blockStarts(int from, int to, int origin) {
-    std::vector<int> starts(from + 1);
-    for (int s = 0; s <= from; ++s)
-        starts[s] = origin + static_cast<int>((int64_t{s} * to + from - 1) / from);
+    std::vector<int> starts;
+    starts.reserve(static_cast<std::size_t>(from) + 1);
+    for (int s = 0; s <= from; ++s) starts.push_back(origin + static_cast<int>((int64_t{s} * to + from - 1) / from));
     return starts;
 }
 
@@ -39,12 +39,12 @@ void PictureScaler::fit(int width, int height, PixelBox box) {
 void PictureScaler::scaleRows(const IndexedPicture& picture, const std::array<uint32_t, 256>& colours,
                               PixelTarget target, int fromRow, int toRow) const {
     for (int y = fromRow; y < toRow; ++y) {
-        const int top = rowStarts[y], bottom = rowStarts[y + 1];
+        const int top = rowStart(y), bottom = rowStart(y + 1);
         if (top == bottom) continue;
         uint32_t* first = target.pixels + int64_t{top} * target.pitch + box_.x;
         const uint8_t* from = picture.pixels.data() + int64_t{y} * picture.width;
         for (int x = 0; x < picture.width; ++x)
-            std::fill(first + columnStarts[x], first + columnStarts[x + 1], colours[from[x]]);
+            std::fill(first + columnStart(x), first + columnStart(x + 1), colours[from[x]]);
         for (int row = top + 1; row < bottom; ++row)
             std::memcpy(target.pixels + int64_t{row} * target.pitch + box_.x, first,
                         sizeof(uint32_t) * static_cast<size_t>(box_.width));

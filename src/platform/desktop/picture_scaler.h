@@ -48,9 +48,11 @@ public:
     const PixelBox& box() const { return box_; }
     // The target row where source row `row` begins; rowStart(height) is the
     // row below the box.
-    int rowStart(int row) const { return rowStarts[row]; }
+    int rowStart(int row) const { return rowStarts[static_cast<std::size_t>(row)]; }
 
 private:
+    int columnStart(int column) const { return columnStarts[static_cast<std::size_t>(column)]; }
+
     PixelBox box_;
     int pictureWidth = 0, pictureHeight = 0;
     std::vector<int> columnStarts;  // pictureWidth + 1 of them, box-relative

@@ -118,7 +118,8 @@ bool Window::present() {
     int fromRow = 0, toRow = s.height;
     if (sameSize) {
         auto same = [&](int y) {
-            return std::memcmp(&s.pixels[y * s.width], &shownPixels[y * s.width], static_cast<size_t>(s.width)) == 0;
+            return std::memcmp(s.pixels.data() + y * s.width, shownPixels.data() + y * s.width,
+                               static_cast<size_t>(s.width)) == 0;
         };
         while (fromRow < toRow && same(fromRow)) ++fromRow;
         while (toRow > fromRow && same(toRow - 1)) --toRow;
