@@ -91,7 +91,10 @@ std::string markdownOptions(const ProgramSpec& program) {
     for (const OptionSpec* option : program.options) {
         std::string summary(option->summary);
         std::replace(summary.begin(), summary.end(), '|', '/');
-        out.append("| `").append(nameAndValue(*option)).append("` | ").append(summary).append(" |\n");
+        // A bar in a table cell ends the cell, even in code, unless escaped.
+        std::string name;
+        for (char c : nameAndValue(*option)) name.append(c == '|' ? "\\|" : std::string(1, c));
+        out.append("| `").append(name).append("` | ").append(summary).append(" |\n");
     }
     return out;
 }
