@@ -5,7 +5,7 @@
 # title waits, while a maze grows and while the maze waits, how many presents a
 # second the growing maze got, the time from a key press to the window showing
 # its effect at stepDelay 0 (and the host's share of it), and peak memory.
-# The maze is level 99's where the game takes --level, else level 1's.
+# The maze is level 99's.
 # Usage: tools/measure-desktop.sh [BUILD_DIR] (default build). The figures come
 # from the host's trace (VOK_TIRN_TRACE) and /proc; they are reported, not
 # checked. X_SCREEN (default 1920x1080) sets the virtual display; the window
@@ -27,11 +27,6 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/vok-tirn-measure.XXXXXX")
 trap 'stop_x_session; echo "traces in $WORK"' EXIT
 start_x_session "$WORK" || { echo "no X session: $X_FAILURE"; exit 1; }
 
-if "$GAME" --help | grep -q -- '--level'; then
-  LEVEL=(--level 99) MAZE="level 99"
-else
-  LEVEL=() MAZE="level 1 (this build takes no --level)"
-fi
 
 now() { date +%s.%N; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$GAME_PID/stat"; }
@@ -75,7 +70,7 @@ measure() {
 
   # --- One run: title, a maze growing, play ---
   TRACE=$WORK/trace-$path
-  start_game "$GAME" $(renderer "$path") "${LEVEL[@]}"
+  start_game "$GAME" $(renderer "$path") --level 99
   FIGURE[$path,drawn]=$(awk '/ window /{ print $4; exit }' "$TRACE")
   wait_for_trace tones 1 20
   FIGURE[$path,tune]="$(cpu_share 3)%"
@@ -103,19 +98,13 @@ measure() {
   # "+" ten times takes stepDelay from 10 to 0. Then the left player turns back
   # again and again: the time from the key press (just before xdotool) to the
   # first present after it; of that, the way in (from the press to the key
-  # reaching the game, xdotool's own start included) and the way out (from
-  # the game's finishing the drawing to the picture handed to the display,
-  # the present's last field) are the host's share; the rest is the game
-  # waiting for its next tick. The host presents only a changed picture, so
-  # the presses that count are those made while nothing had been shown for
-  # 0.3 s.
+  # reaching the game, at the next tick start, xdotool's own start included)
+  # and the way out (from the game's finishing the drawing to the picture
+  # handed to the display, the present's last field, which is the host's
+  # share). The host presents only a changed picture, so the presses that
+  # count are those made while nothing had been shown for 0.3 s.
   xdotool key space
   wait_for_trace tones 2 20
-  if [ ${#LEVEL[@]} -eq 0 ]; then
-    # Level 1 is cleared within seconds; level 2 is played until both
-    # players stand at walls, which they do not leave without a key.
-    wait_for_trace key-wait 3 60 && xdotool key space && wait_for_trace tones 4 20
-  fi
   sleep 3
   for _ in $(seq 10); do xdotool key plus; done
   sleep 3
@@ -151,7 +140,7 @@ row() {  # row LABEL KEY
   for path in "${PATHS[@]}"; do printf ' %s |' "${FIGURE[$path,$2]}"; done
   printf '\n'
 }
-echo "Virtual display $X_SCREEN, maze of $MAZE; CPU in per cent of one core."
+echo "Virtual display $X_SCREEN, the maze of level 99; CPU in per cent of one core."
 echo
 printf '| figure |'
 for path in "${PATHS[@]}"; do printf ' %s |' "$(renderer "$path" | grep . || echo 'no --renderer')"; done
@@ -167,8 +156,8 @@ row "the maze's growth" growth
 row "presents a second while it grows" rate
 row "CPU while the maze waits" mazewait
 row "key to effect at stepDelay 0 (median)" photon
-row "host's share: the key's way in (median)" wayin
-row "host's share: drawn to presented (median)" wayout
+row "of it, press to the game at a tick start (median)" wayin
+row "of it, drawn to presented: the host's share (median)" wayout
 row "presses counted" presses
 row "peak resident memory (VmHWM)" rss
 row "threads" threads

@@ -48,13 +48,15 @@ void RendererPresenter::convert(const IndexedPicture& picture) {
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
         pictureWidth = picture.width;
         pictureHeight = picture.height;
-        oneToOne.fit(picture.width, picture.height, {0, 0, picture.width, picture.height});
     }
     void* texels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return;
-    oneToOne.scaleRows(picture, colours, {static_cast<uint32_t*>(texels), picture.width, picture.height, pitch / 4}, 0,
-                       picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+        const uint8_t* from = picture.pixels.data() + y * picture.width;
+        uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
+        for (int x = 0; x < picture.width; ++x) to[x] = colours[from[x]];
+    }
     SDL_UnlockTexture(texture);
 }
 

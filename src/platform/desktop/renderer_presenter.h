@@ -26,6 +26,5 @@ private:
     int pictureWidth = 0, pictureHeight = 0;
     int upscaledWidth = 0, upscaledHeight = 0;
     std::array<uint32_t, 256> colours{};
-    PictureScaler oneToOne;
     PixelBox drawnBox;
 };
