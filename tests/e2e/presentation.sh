@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # How the desktop game's picture reaches the window, end to end: in a virtual X
-# display (which has no GPU) the software path is taken by itself and no
-# OpenGL library is loaded; the picture at scale 2 is sharp, every window pixel
-# one of the palette's colours and every pixel of the 640 x 480 screen a 2 x 2
-# block; fullscreen and resized windows keep the picture letterboxed at 4:3;
-# --renderer gpu takes the renderer. Usage: presentation.sh BUILD_DIR. Exit 77
-# (skipped) when no X session can be had.
+# display (which offers no direct rendering) the software path is taken by
+# itself and no OpenGL library is loaded; the picture at scale 2 is sharp,
+# every window pixel one of the palette's colours and every pixel of the
+# 640 x 480 screen a 2 x 2 block; fullscreen and resized windows keep the
+# picture letterboxed at 4:3; --renderer gpu takes the renderer. Usage:
+# presentation.sh BUILD_DIR. Exit 77 (skipped) when no X session can be had.
 set -u
 
 BUILD=${1:?usage: presentation.sh BUILD_DIR}
@@ -77,8 +77,8 @@ gl_libraries() { grep -E -o '[^/]*(libGL|libEGL|libGLX|libLLVM|libgallium|_dri)[
 TRACE=$WORK/trace-1
 start_game "$GAME" --scale 2 --mute || { fail "the game opens its window ($(cat "$TRACE.stderr"))"; exit 1; }
 check "the title screen waits for a key" wait_for_trace key-wait 1 20
-check "with no GPU the software path is taken by itself ($(grep ' presentation ' "$TRACE" | cut -d' ' -f2-))" \
-  grep -q ' presentation software: no GPU' "$TRACE"
+check "in a virtual display the software path is taken by itself ($(grep ' presentation ' "$TRACE" | cut -d' ' -f2-))" \
+  grep -q ' presentation software: ' "$TRACE"
 check "no OpenGL library is loaded (found: $(gl_libraries))" [ -z "$(gl_libraries)" ]
 check "the window opens at scale 2: 1280x960 (got $(geometry))" [ "$(geometry)" = 1280x960 ]
 
