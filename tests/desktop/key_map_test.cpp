@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 struct KeyDownCase {
@@ -77,4 +80,85 @@ TEST(DesktopKeyMap, TextGivesItsPrintableCharactersAsTyped) {
         EXPECT_EQ(press->code, static_cast<uint8_t>(c));
     }
     for (char c : {'\x7f', '\r', '\x1b', '\xc3', '\xa9'}) EXPECT_FALSE(textPress(c)) << int(c);
+}
+
+namespace {
+
+// One key as a layout makes SDL report it: its position, the modifiers, and
+// the text it types (none for a key that types nothing).
+struct TypedKey {
+    SDL_Scancode position;
+    Uint16 mod;
+    const char* text;
+};
+
+std::string presses(KeyReader& reader, const std::vector<TypedKey>& keys) {
+    std::string out;
+    auto add = [&](KeyPress p) {
+        if (p.code) out += static_cast<char>(p.code);
+        else out += "<" + std::to_string(p.scan) + ">";
+    };
+    for (const TypedKey& key : keys) {
+        if (auto press = reader.keyDown(keysym(key.position, key.mod))) add(*press);
+        if (key.text)
+            for (KeyPress p : reader.text(key.text)) add(p);
+        reader.otherEvent();  // the key-up
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(DesktopKeyReader, ThePlayersKeysGiveTheirCommandsWhateverTheLayoutCapsLockOrShift) {
+    struct Case {
+        const char* name;
+        std::vector<TypedKey> keys;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"US layout", {{SDL_SCANCODE_W, 0, "w"}, {SDL_SCANCODE_A, 0, "a"}, {SDL_SCANCODE_S, 0, "s"}, {SDL_SCANCODE_D, 0, "d"}},
+         "wasd"},
+        // French AZERTY: the keys at W, A, S, D type z, q, s, d.
+        {"AZERTY", {{SDL_SCANCODE_W, 0, "z"}, {SDL_SCANCODE_A, 0, "q"}, {SDL_SCANCODE_S, 0, "s"}, {SDL_SCANCODE_D, 0, "d"}},
+         "wasd"},
+        // Dvorak, where the W, S and D keys type a comma, o and e.
+        {"Dvorak", {{SDL_SCANCODE_W, 0, ","}, {SDL_SCANCODE_S, 0, "o"}, {SDL_SCANCODE_D, 0, "e"}}, "wsd"},
+        {"Caps Lock", {{SDL_SCANCODE_W, KMOD_CAPS, "W"}, {SDL_SCANCODE_A, KMOD_CAPS, "A"}}, "wa"},
+        {"Shift", {{SDL_SCANCODE_D, KMOD_LSHIFT, "D"}, {SDL_SCANCODE_S, KMOD_RSHIFT, "S"}}, "ds"},
+        {"arrows with Shift", {{SDL_SCANCODE_UP, KMOD_LSHIFT, nullptr}, {SDL_SCANCODE_LEFT, 0, nullptr}}, "<72><75>"},
+        // The other keys type what the layout says, Shift and all.
+        {"Shift+h types H", {{SDL_SCANCODE_H, KMOD_LSHIFT, "H"}}, "H"},
+        {"AZERTY's a and z keys type a and w", {{SDL_SCANCODE_Q, 0, "a"}, {SDL_SCANCODE_Z, 0, "w"}}, "aw"},
+        {"plus with Shift", {{SDL_SCANCODE_EQUALS, KMOD_LSHIFT, "+"}, {SDL_SCANCODE_KP_MINUS, 0, "-"}}, "+-"},
+        {"Escape and Enter", {{SDL_SCANCODE_ESCAPE, 0, nullptr}, {SDL_SCANCODE_RETURN, 0, nullptr}}, "\x1b\r"},
+        // A player's key that types nothing does not swallow the next key's text.
+        {"arrow then letter", {{SDL_SCANCODE_RIGHT, 0, nullptr}, {SDL_SCANCODE_Y, 0, "y"}}, "<77>y"},
+    };
+    for (const Case& c : cases) {
+        KeyReader reader;
+        EXPECT_EQ(presses(reader, c.keys), c.expected) << c.name;
+    }
+}
+
+TEST(DesktopKeyReader, BoundKeysFollowTheBindingAndLeaveTheirOldKeysAsTyped) {
+    KeyBindings bindings = DEFAULT_KEY_BINDINGS;
+    // The right player on I J K L: L turns right, J left, K back, I bites.
+    bindings[1] = {SDL_SCANCODE_L, SDL_SCANCODE_J, SDL_SCANCODE_K, SDL_SCANCODE_I};
+    KeyReader reader(bindings);
+    EXPECT_EQ(presses(reader, {{SDL_SCANCODE_I, 0, "i"}, {SDL_SCANCODE_J, KMOD_CAPS, "J"}, {SDL_SCANCODE_K, 0, "k"},
+                               {SDL_SCANCODE_L, 0, "l"}}),
+              "<72><75><80><77>");
+    // The arrows are no longer bound: still the game's arrows, as any extended key.
+    EXPECT_EQ(presses(reader, {{SDL_SCANCODE_UP, 0, nullptr}}), "<72>");
+}
+
+TEST(DesktopKeyReader, AKeyTheHostKeepsTypesNothingForTheGame) {
+    KeyReader reader;
+    reader.keyDown(keysym(SDL_SCANCODE_G, 0));
+    reader.keyTaken();
+    EXPECT_TRUE(reader.text("g").empty());
+    // Only that key's text: the next key types again.
+    reader.otherEvent();
+    ASSERT_TRUE(!reader.keyDown(keysym(SDL_SCANCODE_G, 0)));
+    EXPECT_EQ(reader.text("g").size(), 1u);
 }

@@ -92,6 +92,7 @@ bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
     clock.emplace(
         startTime, startedAt, [this](HostTime moment, std::span<const KeyPress> keys) { deliver(moment, keys); },
         [this] { reachedEnd(); });
+    keyReader = KeyReader(options.keys);
     trace.note("start");
     if (!window.open(options.window, error)) return false;
     noteEndingSignals();
@@ -162,17 +163,20 @@ void DesktopHost::handleKeyDown(const SDL_KeyboardEvent& event) {
     const SDL_Keysym& key = event.keysym;
     const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
     if (key.scancode == SDL_SCANCODE_F11 || (enter && (key.mod & KMOD_ALT))) {
+        keyReader.keyTaken();
         if (!event.repeat) window.toggleFullscreen();
         return;
     }
     if (replaying) {
+        keyReader.keyTaken();
         if (key.scancode == SDL_SCANCODE_ESCAPE) requestEnd(0);
         return;
     }
-    if (auto press = keyDownPress(key)) clock->keyTyped(*press, steady_clock::now());
+    if (auto press = keyReader.keyDown(key)) clock->keyTyped(*press, steady_clock::now());
 }
 
 void DesktopHost::handle(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN && event.type != SDL_TEXTINPUT) keyReader.otherEvent();
     switch (event.type) {
     case SDL_QUIT: requestEnd(caughtSignal); break;
     case SDL_WINDOWEVENT:
@@ -184,8 +188,7 @@ void DesktopHost::handle(const SDL_Event& event) {
     case SDL_KEYDOWN: handleKeyDown(event.key); break;
     case SDL_TEXTINPUT:
         if (replaying) break;
-        for (const char* c = event.text.text; *c; ++c)
-            if (auto press = textPress(*c)) clock->keyTyped(*press, steady_clock::now());
+        for (const KeyPress& press : keyReader.text(event.text.text)) clock->keyTyped(press, steady_clock::now());
         break;
     default: break;
     }

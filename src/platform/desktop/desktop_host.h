@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "platform/desktop/key_map.h"
 #include "platform/desktop/paced_clock.h"
 #include "platform/desktop/speaker.h"
 #include "platform/desktop/trace.h"
@@ -28,6 +29,7 @@ struct DesktopOptions {
     bool mute = false;
     // The game's time at the start; without it, the local time of day.
     std::optional<HostTime> startTime;
+    KeyBindings keys = DEFAULT_KEY_BINDINGS;
 };
 
 class DesktopHost final : public Host, private WallClock {
@@ -77,6 +79,7 @@ private:
     Trace trace;
     std::optional<PacedClock> clock;
     HostTime startTime = 0;
+    KeyReader keyReader;
     std::chrono::nanoseconds framePeriod{16'666'667};
     SteadyTime lastPresent;
     // Drawing since the last wait: a picture still being drawn is shown only

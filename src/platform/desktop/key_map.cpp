@@ -70,3 +70,23 @@ std::optional<KeyPress> textPress(char character) {
     if (code < 0x20 || code > 0x7E) return std::nullopt;
     return KeyPress{code, 0};
 }
+
+std::optional<KeyPress> KeyReader::keyDown(const SDL_Keysym& key) {
+    textOfKeyDue = false;
+    for (int player = 0; player < PLAYER_COUNT; ++player)
+        for (int command = 0; command < COMMAND_COUNT; ++command)
+            if (bindings[player][command] == key.scancode) {
+                textOfKeyDue = true;
+                return COMMAND_PRESSES[player][command];
+            }
+    return keyDownPress(key);
+}
+
+std::vector<KeyPress> KeyReader::text(const char* typed) {
+    std::vector<KeyPress> presses;
+    if (!textOfKeyDue)
+        for (const char* c = typed; *c; ++c)
+            if (auto press = textPress(*c)) presses.push_back(*press);
+    textOfKeyDue = false;
+    return presses;
+}

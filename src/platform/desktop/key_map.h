@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <optional>
+#include <vector>
 
+#include "platform/desktop/player_keys.h"
 #include "platform/host/key_queue.h"
 
 // The key press that a key-down event stands for. Printable characters are not
@@ -13,3 +15,24 @@ std::optional<KeyPress> keyDownPress(const SDL_Keysym& key);
 
 // The key press of one character of text input: the printable ASCII ones.
 std::optional<KeyPress> textPress(char character);
+
+// Key events in the order SDL delivers them, turned into the game's presses.
+// The players' keys are read by position: their command arrives whatever the
+// layout, Caps Lock or Shift, and the text such a key types is dropped, so
+// that it never arrives twice. Every other key arrives as it types.
+class KeyReader {
+public:
+    explicit KeyReader(const KeyBindings& bindings = DEFAULT_KEY_BINDINGS) : bindings(bindings) {}
+
+    std::optional<KeyPress> keyDown(const SDL_Keysym& key);
+    // The host kept a key-down for itself: the text it types is not the game's either.
+    void keyTaken() { textOfKeyDue = true; }
+    std::vector<KeyPress> text(const char* typed);
+    // SDL sends a key's text right behind its key-down; any other event in
+    // between means the key typed none.
+    void otherEvent() { textOfKeyDue = false; }
+
+private:
+    KeyBindings bindings;
+    bool textOfKeyDue = false;
+};
