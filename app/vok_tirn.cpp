@@ -20,6 +20,7 @@
 #include "recording/replay.h"
 #include "runner/capture.h"
 #include "runner/run_settings.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -41,9 +42,12 @@ int main(int argc, char** argv) {
     const auto commandLine = parseCommandLine(desktopProgram(), std::span(argv + 1, argv + argc), error);
     if (!commandLine) return usageError(error);
     if (!commandLine->operands.empty()) return usageError("unexpected argument " + commandLine->operands[0]);
-    DesktopOptions options;
+    std::string settingsPath = defaultSettingsPath();
+    bool namedSettings = false, printSettings = false;
     std::vector<GivenOption> gameOptions;  // those a recording's start line repeats
+    const OptionSpec* gameOptionGiven = nullptr;
     std::string recordPath, replayPath, savePath;
+    std::optional<RendererChoice> renderer;
     for (const auto& [option, value] : commandLine->given) {
         if (option == &HELP_OPTION) {
             std::fputs(helpText(desktopProgram()).c_str(), stdout);
@@ -51,20 +55,18 @@ int main(int argc, char** argv) {
         } else if (option == &VERSION_OPTION) {
             std::printf("vok-tirn %s\n", VOK_TIRN_VERSION);
             return 0;
-        } else if (option == &FULLSCREEN_OPTION) {
-            options.window.fullscreen = true;
         } else if (option == &RENDERER_OPTION) {
-            const auto renderer = rendererChoiceNamed(value);
+            renderer = rendererChoiceNamed(value);
             if (!renderer) return usageError("--renderer takes auto, gpu or software");
-            options.window.renderer = *renderer;
-        } else if (option == &MUTE_OPTION) {
-            options.mute = true;
-        } else if (option == &SCALE_OPTION) {
-            const auto scale = wholeNumberIn(value, 1, MAX_SCALE);
-            if (!scale) return usageError("--scale needs a whole number from 1 to " + std::to_string(MAX_SCALE));
-            options.window.scale = static_cast<int>(*scale);
+        } else if (option == &CONFIG_OPTION) {
+            settingsPath = value;
+            namedSettings = true;
+        } else if (option == &PRINT_SETTINGS_OPTION) {
+            printSettings = true;
         } else if (option == &LEVEL_OPTION || option == &LEFT_OPTION || option == &RIGHT_OPTION) {
-            gameOptions.emplace_back(option, value);
+            if (!gameOptionGiven) gameOptionGiven = option;
+            // The level is a setting too, added below as the settings give it.
+            if (option != &LEVEL_OPTION) gameOptions.emplace_back(option, value);
         } else if (option == &RECORD_OPTION) {
             recordPath = value;
         } else if (option == &REPLAY_OPTION) {
@@ -73,28 +75,43 @@ int main(int argc, char** argv) {
             savePath = value;
         }
     }
-    RunSettings settings;
-    if (!applyRunOptions(gameOptions, settings, error)) return usageError(error);
+    Settings settings;
+    if (!settingsPath.empty() && !readSettingsFile(settingsPath, namedSettings, settings, error)) {
+        std::fprintf(stderr, "vok-tirn: %s\n", error.c_str());
+        return 2;
+    }
+    if (auto wrong = setFromCommandLine(settings, *commandLine)) return usageError(*wrong);
+    if (printSettings) {
+        std::fputs(settingsText(settings).c_str(), stdout);
+        return 0;
+    }
+    if (settings.level != 1) gameOptions.emplace_back(&LEVEL_OPTION, std::to_string(settings.level));
+
+    RunSettings run;
+    if (!applyRunOptions(gameOptions, run, error)) return usageError(error);
     std::optional<Replay> replay;
     if (!replayPath.empty()) {
         if (!recordPath.empty()) return usageError("--record and --replay cannot be used together");
-        if (!gameOptions.empty())
-            return usageError(std::string(gameOptions.front().first->name) +
-                              " comes from the recording's start line in a replay");
+        if (gameOptionGiven)
+            return usageError(std::string(gameOptionGiven->name) + " comes from the recording's start line in a replay");
         replay = loadReplay(replayPath, error);
         if (!replay) {
             std::fprintf(stderr, "vok-tirn: %s\n", error.c_str());
             return 2;
         }
-        settings = replay->settings;
-        options.startTime = settings.startTime;
+        run = replay->settings;
+        settings.desktop.startTime = run.startTime;
     }
+    // The pads go to the human players: a side the computer plays takes none.
+    for (int16_t player : {LEFT_PLAYER, RIGHT_PLAYER})
+        if (run.players[static_cast<std::size_t>(player)] != PlayerKind::HUMAN)
+            settings.desktop.pads[player] = {PadChoice::NONE, {}};
 
     Recorder recorder;
     if (!recordPath.empty() && !recorder.open(recordPath)) return 1;
 
     DesktopHost host;
-    if (!host.open(options, error)) {
+    if (!host.open(settings.desktop, error)) {
         std::fprintf(stderr, "vok-tirn: %s\n", error.c_str());
         return closeDown(host, 1);
     }
@@ -104,12 +121,12 @@ int main(int argc, char** argv) {
     }
     if (replay) host.replay(replay->keys, replay->end);
     useHost(host);
-    installPlayers(settings.players[LEFT_PLAYER], settings.players[RIGHT_PLAYER]);
+    installPlayers(run.players[LEFT_PLAYER], run.players[RIGHT_PLAYER]);
 
     int status = 0;
     bool interrupted = false;
     try {
-        gameMain(settings.firstLevel);
+        gameMain(run.firstLevel);
     } catch (const GameInterrupted& interruption) {
         interrupted = true;
         // A signal's end is told by the shell's convention: 128 and its number.

@@ -5,8 +5,8 @@
 const OptionSpec FULLSCREEN_OPTION{"--fullscreen", "",
                                    "start on the whole screen; F11 or Alt+Enter switch at any time"};
 const OptionSpec SCALE_OPTION{"--scale", "N",
-                              "open the window at N × 640 × 480 (1 to 16); without it, the largest whole "
-                              "number that fits the desktop"};
+                              "open the window at N × 640 × 480 (1 to 16), at most the largest whole number "
+                              "that fits the desktop; without it, that largest one"};
 const OptionSpec RENDERER_OPTION{"--renderer", "auto|gpu|software",
                                  "how the picture reaches the window: gpu through the graphics card, software "
                                  "without OpenGL; auto (the default) takes gpu only where a graphics card drives "
@@ -20,18 +20,31 @@ const OptionSpec REPLAY_OPTION{"--replay", "FILE",
 const OptionSpec SAVE_STATE_OPTION{"--save-state", "FILE",
                                    "write the game state to FILE, in the runner's JSON format, when the "
                                    "program ends"};
+const OptionSpec VOLUME_OPTION{"--volume", "N", "the level of the sound, 0 (silent) to 100 (default 50)"};
+const OptionSpec NO_PAUSE_ON_FOCUS_LOSS_OPTION{
+    "--no-pause-on-focus-loss", "", "play on while the window is in the background or minimised"};
+const OptionSpec CONFIG_OPTION{"--config", "FILE",
+                               "read the settings from FILE, not from $XDG_CONFIG_HOME/vok-tirn/settings.ini"};
+const OptionSpec PRINT_SETTINGS_OPTION{"--print-settings", "",
+                                       "print the settings in force as a commented settings file and exit"};
 
 namespace {
 
 const OptionSpec* const OPTIONS[] = {
-    &FULLSCREEN_OPTION, &SCALE_OPTION,      &RENDERER_OPTION, &MUTE_OPTION,   &LEVEL_OPTION,
-    &LEFT_OPTION,       &RIGHT_OPTION,      &RECORD_OPTION,   &REPLAY_OPTION, &SAVE_STATE_OPTION,
+    &FULLSCREEN_OPTION, &SCALE_OPTION,   &RENDERER_OPTION,   &MUTE_OPTION,   &VOLUME_OPTION,
+    &LEVEL_OPTION,      &NO_PAUSE_ON_FOCUS_LOSS_OPTION,      &LEFT_OPTION,   &RIGHT_OPTION,
+    &CONFIG_OPTION,     &PRINT_SETTINGS_OPTION, &RECORD_OPTION, &REPLAY_OPTION, &SAVE_STATE_OPTION,
     &HELP_OPTION,       &VERSION_OPTION,
+};
+
+const OptionSpec* const SETTING_OPTIONS[] = {
+    &FULLSCREEN_OPTION, &SCALE_OPTION, &MUTE_OPTION, &VOLUME_OPTION, &LEVEL_OPTION, &NO_PAUSE_ON_FOCUS_LOSS_OPTION,
 };
 
 constexpr const char* FOOTER =
     "Keys: left player d a s w (turn right, turn left, turn back, bite); right player\n"
-    "the arrows Right Left Down Up; + faster, - slower; Escape asks whether to quit.\n";
+    "the arrows Right Left Down Up; + faster, - slower; Escape asks whether to quit;\n"
+    "Pause or F10 pauses. Gamepads: d-pad or stick to turn, south button to bite.\n";
 
 }  // namespace
 
@@ -39,3 +52,5 @@ const ProgramSpec& desktopProgram() {
     static const ProgramSpec program{"vok-tirn", "", OPTIONS, FOOTER};
     return program;
 }
+
+std::span<const OptionSpec* const> desktopSettingOptions() { return SETTING_OPTIONS; }

@@ -10,6 +10,7 @@
 
 #include "platform/desktop/key_map.h"
 #include "platform/desktop/paced_clock.h"
+#include "platform/desktop/pad_choice.h"
 #include "platform/desktop/speaker.h"
 #include "platform/desktop/trace.h"
 #include "platform/desktop/window.h"
@@ -29,7 +30,11 @@ struct DesktopOptions {
     bool mute = false;
     // The game's time at the start; without it, the local time of day.
     std::optional<HostTime> startTime;
+    int volume = 50;  // 0 to 100
+    bool pauseOnFocusLoss = true;
     KeyBindings keys = DEFAULT_KEY_BINDINGS;
+    PadChoices pads{};
+    std::string padMappingsFile;  // SDL gamepad mappings added to SDL's own; "" for none
 };
 
 class DesktopHost final : public Host, private WallClock {

@@ -1,0 +1,20 @@
+// Which gamepad a player takes.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+
+#include "platform/desktop/player_keys.h"
+
+struct PadChoice {
+    enum Kind {
+        NEXT,     // the next pad attached that no one has taken, in the order attached
+        NONE,     // no pad: this player plays on the keyboard only
+        OF_KIND,  // the first pad attached of the kind that guid names (SDL's id of a pad's make)
+    };
+    Kind kind = NEXT;
+    SDL_JoystickGUID guid{};
+};
+
+using PadChoices = std::array<PadChoice, PLAYER_COUNT>;

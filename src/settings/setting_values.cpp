@@ -1,0 +1,90 @@
+#include <algorithm>
+#include <string>
+
+#include "maze/game_state.h"
+#include "options/desktop_options.h"
+#include "options/runner_options.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr long MAX_SCALE = 16;
+constexpr long MAX_VOLUME = 100;
+
+std::optional<bool> yesOrNo(std::string_view value) {
+    if (value == "yes" || value == "true") return true;
+    if (value == "no" || value == "false") return false;
+    return std::nullopt;
+}
+
+const char* yesNo(bool value) { return value ? "yes" : "no"; }
+
+struct Number {
+    long low, high;
+    int* setting;
+};
+
+}  // namespace
+
+std::optional<std::string> setOption(Settings& settings, const OptionSpec& option, std::string_view value) {
+    DesktopOptions& desktop = settings.desktop;
+    bool* const switched = &option == &FULLSCREEN_OPTION               ? &desktop.window.fullscreen
+                           : &option == &MUTE_OPTION                   ? &desktop.mute
+                           : &option == &NO_PAUSE_ON_FOCUS_LOSS_OPTION ? &desktop.pauseOnFocusLoss
+                                                                       : nullptr;
+    if (switched) {
+        const auto on = yesOrNo(value);
+        if (!on) return "needs yes or no";
+        *switched = &option == &NO_PAUSE_ON_FOCUS_LOSS_OPTION ? !*on : *on;
+        return std::nullopt;
+    }
+    const Number number = &option == &SCALE_OPTION    ? Number{1, MAX_SCALE, &desktop.window.scale}
+                          : &option == &VOLUME_OPTION ? Number{0, MAX_VOLUME, &desktop.volume}
+                                                      : Number{1, MAX_LEVEL, &settings.level};
+    const auto n = wholeNumberIn(value, number.low, number.high);
+    if (!n) return "needs a whole number from " + std::to_string(number.low) + " to " + std::to_string(number.high);
+    *number.setting = static_cast<int>(*n);
+    return std::nullopt;
+}
+
+std::optional<std::string> optionValue(const Settings& settings, const OptionSpec& option) {
+    const DesktopOptions& desktop = settings.desktop;
+    if (&option == &FULLSCREEN_OPTION) return yesNo(desktop.window.fullscreen);
+    if (&option == &MUTE_OPTION) return yesNo(desktop.mute);
+    if (&option == &NO_PAUSE_ON_FOCUS_LOSS_OPTION) return yesNo(!desktop.pauseOnFocusLoss);
+    if (&option == &SCALE_OPTION) {
+        if (desktop.window.scale == 0) return std::nullopt;
+        return std::to_string(desktop.window.scale);
+    }
+    if (&option == &VOLUME_OPTION) return std::to_string(desktop.volume);
+    return std::to_string(settings.level);
+}
+
+std::string keySettingName(int player, int command) {
+    static constexpr const char* PLAYERS[PLAYER_COUNT] = {"left", "right"};
+    static constexpr const char* COMMANDS[COMMAND_COUNT] = {"turn-right", "turn-left", "turn-back", "bite"};
+    return std::string(PLAYERS[player]) + "-" + COMMANDS[command];
+}
+
+bool keyHasItsOwnJob(SDL_Scancode key) {
+    switch (key) {
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+    case SDL_SCANCODE_F10:
+    case SDL_SCANCODE_F11:
+    case SDL_SCANCODE_PAUSE: return true;
+    default: return false;
+    }
+}
+
+std::optional<std::string> setFromCommandLine(Settings& settings, const CommandLine& line) {
+    for (const auto& [option, value] : line.given) {
+        const auto settingOptions = desktopSettingOptions();
+        if (std::find(settingOptions.begin(), settingOptions.end(), option) == settingOptions.end()) continue;
+        // A switch on the command line is the setting "yes".
+        if (auto needs = setOption(settings, *option, option->value.empty() ? "yes" : value))
+            return std::string(option->name) + " " + *needs;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,47 @@
+// The player's settings: every option that is a setting, the players' keys and
+// their gamepads, as the settings file and the command line give them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "options/option_table.h"
+#include "platform/desktop/desktop_host.h"
+
+struct Settings {
+    DesktopOptions desktop;
+    int level = 1;
+};
+
+// Sets the option's setting from a value as the settings file writes it ("yes"
+// or "no" for a switch). Nothing when it is set, else what the value needs, as
+// "needs a whole number from 1 to 16".
+std::optional<std::string> setOption(Settings& settings, const OptionSpec& option, std::string_view value);
+
+// The option's setting as the settings file writes it; nothing when it is left
+// to the program (the scale that fits the desktop).
+std::optional<std::string> optionValue(const Settings& settings, const OptionSpec& option);
+
+// The name of a player's command in the [keys] section, as "left-turn-right".
+std::string keySettingName(int player, int command);
+
+// The keys that keep their own job and cannot be a player's: the quit
+// dialog's, fullscreen and pause.
+bool keyHasItsOwnJob(SDL_Scancode key);
+
+// Where the settings are read from when --config names no file:
+// $XDG_CONFIG_HOME/vok-tirn/settings.ini, else ~/.config/vok-tirn/settings.ini;
+// "" when neither variable is set.
+std::string defaultSettingsPath();
+
+// Reads the file over the settings. A missing file is an error only when
+// mustExist; anything wrong is "FILE:LINE: what" in error.
+bool readSettingsFile(const std::string& path, bool mustExist, Settings& settings, std::string& error);
+
+// The settings as a commented settings file.
+std::string settingsText(const Settings& settings);
+
+// Sets the settings that the command line gives, in order, over those of the
+// file; nothing, or what is wrong ("--scale needs a whole number from 1 to 16").
+std::optional<std::string> setFromCommandLine(Settings& settings, const CommandLine& line);

@@ -1,0 +1,186 @@
+#include <ini.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "options/desktop_options.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr std::string_view SECTIONS[] = {"options", "keys", "pads"};
+
+// The parse in progress: inih hands over one line at a time through read(),
+// so the line being handled is always the last one read.
+struct Parse {
+    Parse(const std::string& whole, Settings& settings) : text(whole), settings(settings) {}
+
+    std::istringstream text;
+    Settings& settings;
+    int line = 0;
+    std::string firstError;
+    int firstErrorLine = 0;
+    std::map<std::string, int> lineOf;  // "section.name": the line that set it
+
+    void wrong(std::string what) {
+        if (firstError.empty()) {
+            firstError = std::move(what);
+            firstErrorLine = line;
+        }
+    }
+};
+
+std::string trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return "";
+    return std::string(s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1));
+}
+
+// inih's reader: one line of the text at a time, counted. A [section] line is
+// checked here, since inih tells the handler of a section only with a key in it.
+char* readLine(char* into, int size, void* stream) {
+    Parse& parse = *static_cast<Parse*>(stream);
+    std::string line;
+    if (!std::getline(parse.text, line)) return nullptr;
+    ++parse.line;
+    if (parse.line == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    if (line.size() + 2 > static_cast<std::size_t>(size)) {
+        parse.wrong("the line is longer than " + std::to_string(size - 2) + " characters");
+        line.clear();
+    }
+    const std::string bare = trimmed(line);
+    if (!bare.empty() && bare[0] == '[') {
+        const std::string name = bare.substr(1, bare.find(']') - 1);
+        if (std::find(std::begin(SECTIONS), std::end(SECTIONS), name) == std::end(SECTIONS))
+            parse.wrong("unknown section [" + name + "] (there are [options], [keys] and [pads])");
+    }
+    line += '\n';
+    std::memcpy(into, line.c_str(), line.size() + 1);
+    return into;
+}
+
+void setKey(Parse& parse, std::string_view name, const char* value) {
+    for (int player = 0; player < PLAYER_COUNT; ++player)
+        for (int command = 0; command < COMMAND_COUNT; ++command) {
+            if (keySettingName(player, command) != name) continue;
+            const SDL_Scancode key = SDL_GetScancodeFromName(value);
+            if (key == SDL_SCANCODE_UNKNOWN) {
+                parse.wrong(std::string(name) + ": no key is named \"" + value +
+                            "\" (SDL's key names, as W, Up, Keypad 8, Left Shift)");
+            } else if (keyHasItsOwnJob(key)) {
+                parse.wrong(std::string(name) + ": " + SDL_GetScancodeName(key) + " keeps its own job");
+            } else {
+                parse.settings.desktop.keys[player][command] = key;
+            }
+            return;
+        }
+    parse.wrong("unknown key " + std::string(name) + " in [keys] (there are " + keySettingName(0, 0) + " ... " +
+                keySettingName(1, BITE) + ")");
+}
+
+std::optional<PadChoice> padChoice(const char* value) {
+    if (std::strcmp(value, "auto") == 0) return PadChoice{PadChoice::NEXT, {}};
+    if (std::strcmp(value, "none") == 0) return PadChoice{PadChoice::NONE, {}};
+    if (std::strlen(value) != 32 || std::strspn(value, "0123456789abcdefABCDEF") != 32) return std::nullopt;
+    return PadChoice{PadChoice::OF_KIND, SDL_JoystickGetGUIDFromString(value)};
+}
+
+void setPad(Parse& parse, std::string_view name, const char* value) {
+    if (name == "mappings") {
+        if (!std::ifstream(value)) parse.wrong(std::string("mappings: cannot read ") + value);
+        parse.settings.desktop.padMappingsFile = value;
+        return;
+    }
+    const int player = name == "left" ? 0 : name == "right" ? 1 : -1;
+    if (player < 0) {
+        parse.wrong("unknown key " + std::string(name) + " in [pads] (there are left, right and mappings)");
+        return;
+    }
+    const auto choice = padChoice(value);
+    if (!choice) {
+        parse.wrong(std::string(name) + " needs auto, none or a pad's GUID (32 hexadecimal digits)");
+        return;
+    }
+    parse.settings.desktop.pads[player] = *choice;
+}
+
+void setOptionByName(Parse& parse, std::string_view name, const char* value) {
+    for (const OptionSpec* option : desktopSettingOptions()) {
+        if (option->name.substr(2) != name) continue;
+        if (auto needs = setOption(parse.settings, *option, value)) parse.wrong(std::string(name) + " " + *needs);
+        return;
+    }
+    parse.wrong("unknown key " + std::string(name) + " in [options]");
+}
+
+int handle(void* user, const char* section, const char* name, const char* value) {
+    Parse& parse = *static_cast<Parse*>(user);
+    const std::string_view s = section;
+    const std::string full = std::string(s) + "." + name;
+    if (const auto earlier = parse.lineOf.find(full); earlier != parse.lineOf.end()) {
+        parse.wrong(std::string(name) + " is set twice (first on line " + std::to_string(earlier->second) + ")");
+        return 1;
+    }
+    parse.lineOf[full] = parse.line;
+    if (s == "options") setOptionByName(parse, name, value);
+    else if (s == "keys") setKey(parse, name, value);
+    else if (s == "pads") setPad(parse, name, value);
+    else if (s.empty()) parse.wrong(std::string(name) + " stands before any [section]");
+    return 1;
+}
+
+// A physical key that gives two commands: named on the later of the two lines
+// that bound it (a key left as it was counts as bound before the file).
+void findKeyBoundTwice(Parse& parse) {
+    const KeyBindings& keys = parse.settings.desktop.keys;
+    auto lineOfKey = [&](int player, int command) {
+        const auto found = parse.lineOf.find("keys." + keySettingName(player, command));
+        return found == parse.lineOf.end() ? 0 : found->second;
+    };
+    int clashLine = 0;
+    std::string what;
+    for (int a = 0; a < PLAYER_COUNT * COMMAND_COUNT; ++a)
+        for (int b = a + 1; b < PLAYER_COUNT * COMMAND_COUNT; ++b) {
+            const int pa = a / COMMAND_COUNT, ca = a % COMMAND_COUNT, pb = b / COMMAND_COUNT, cb = b % COMMAND_COUNT;
+            if (keys[pa][ca] != keys[pb][cb]) continue;
+            const int line = std::max(lineOfKey(pa, ca), lineOfKey(pb, cb));
+            if (clashLine != 0 && line >= clashLine) continue;
+            clashLine = line;
+            what = std::string(SDL_GetScancodeName(keys[pa][ca])) + " is bound twice: " + keySettingName(pa, ca) +
+                   " and " + keySettingName(pb, cb);
+        }
+    if (clashLine == 0) return;
+    // The first fault in the file is the one reported.
+    if (parse.firstError.empty() || clashLine < parse.firstErrorLine) {
+        parse.firstError = what;
+        parse.firstErrorLine = clashLine;
+    }
+}
+
+}  // namespace
+
+bool readSettingsFile(const std::string& path, bool mustExist, Settings& settings, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (!mustExist) return true;
+        error = path + ": cannot read the settings file";
+        return false;
+    }
+    std::stringstream whole;
+    whole << in.rdbuf();
+    Parse parse(whole.str(), settings);
+    const int syntaxLine = ini_parse_stream(&readLine, &parse, &handle, &parse);
+    findKeyBoundTwice(parse);
+    // inih reports the first line it could not parse (no "=" and no section),
+    // which comes before or after the first value found wrong.
+    if (syntaxLine > 0 && (parse.firstError.empty() || syntaxLine < parse.firstErrorLine)) {
+        parse.firstError = "not a setting (name = value), a [section] or a # comment";
+        parse.firstErrorLine = syntaxLine;
+    }
+    if (parse.firstError.empty()) return true;
+    error = path + ":" + std::to_string(parse.firstErrorLine) + ": " + parse.firstError;
+    return false;
+}

@@ -1,0 +1,183 @@
+// The settings file: what each line sets, what the command line overrides, and
+// the file, line and reason of every fault.
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "options/desktop_options.h"
+
+namespace {
+
+const std::string SCRATCH = ::testing::TempDir() + "vok-tirn-settings.ini";
+
+// Reads the text as the settings file; "" when it is fine, else the message.
+std::string readText(const std::string& text, Settings& settings) {
+    std::ofstream(SCRATCH, std::ios::binary) << text;
+    std::string error;
+    if (readSettingsFile(SCRATCH, true, settings, error)) return "";
+    return error.substr(error.find(':') + 1);  // without the file's name
+}
+
+std::string readText(const std::string& text) {
+    Settings settings;
+    return readText(text, settings);
+}
+
+}  // namespace
+
+TEST(SettingsFile, SetsOptionsKeysAndPads) {
+    Settings s;
+    ASSERT_EQ(readText("# a comment\n"
+                       "[options]\n"
+                       "fullscreen = yes\n"
+                       "scale = 3 ; inline comment\n"
+                       "mute=true\n"
+                       "volume = 0\n"
+                       "level = 99\n"
+                       "no-pause-on-focus-loss = yes\n"
+                       "\n"
+                       "[keys]\n"
+                       "left-bite = E\n"
+                       "left-turn-right = keypad 6\n"
+                       "right-bite = Left Shift\n"
+                       "[pads]\n"
+                       "left = none\n"
+                       "right = 03000000de280000ff11000001000000\n",
+                       s),
+              "");
+    EXPECT_TRUE(s.desktop.window.fullscreen);
+    EXPECT_EQ(s.desktop.window.scale, 3);
+    EXPECT_TRUE(s.desktop.mute);
+    EXPECT_EQ(s.desktop.volume, 0);
+    EXPECT_EQ(s.level, 99);
+    EXPECT_FALSE(s.desktop.pauseOnFocusLoss);
+    EXPECT_EQ(s.desktop.keys[0][BITE], SDL_SCANCODE_E);
+    EXPECT_EQ(s.desktop.keys[0][TURN_RIGHT], SDL_SCANCODE_KP_6);
+    EXPECT_EQ(s.desktop.keys[0][TURN_LEFT], SDL_SCANCODE_A);  // untouched
+    EXPECT_EQ(s.desktop.keys[1][BITE], SDL_SCANCODE_LSHIFT);
+    EXPECT_EQ(s.desktop.pads[0].kind, PadChoice::NONE);
+    EXPECT_EQ(s.desktop.pads[1].kind, PadChoice::OF_KIND);
+    char guid[33];
+    SDL_JoystickGetGUIDString(s.desktop.pads[1].guid, guid, sizeof guid);
+    EXPECT_STREQ(guid, "03000000de280000ff11000001000000");
+}
+
+TEST(SettingsFile, NamesTheLineAndTheFaultOfABadFile) {
+    const std::string LONG_LINE = "[options]\nscale = 2 ; " + std::string(250, 'x') + "\n";
+    const std::pair<const char*, const char*> cases[] = {
+        {"[options]\nscale = 17\n", "2: scale needs a whole number from 1 to 16"},
+        {"[options]\nscale = two\n", "2: scale needs a whole number from 1 to 16"},
+        {"[options]\nvolume = -1\n", "2: volume needs a whole number from 0 to 100"},
+        {"[options]\nlevel = 0\n", "2: level needs a whole number from 1 to 99"},
+        {"[options]\nfullscreen = maybe\n", "2: fullscreen needs yes or no"},
+        {"[options]\nfullscreen =\n", "2: fullscreen needs yes or no"},
+        {"[options]\nzoom = 2\n", "2: unknown key zoom in [options]"},
+        {"[options]\nscale = 2\nscale = 3\n", "3: scale is set twice (first on line 2)"},
+        {"\n[colours]\n", "2: unknown section [colours] (there are [options], [keys] and [pads])"},
+        {"scale = 2\n", "1: scale stands before any [section]"},
+        {"[options]\nscale 2\n", "2: not a setting (name = value), a [section] or a # comment"},
+        {"[keys]\nleft-bite = Hyper\n",
+         "2: left-bite: no key is named \"Hyper\" (SDL's key names, as W, Up, Keypad 8, Left Shift)"},
+        {"[keys]\nleft-jump = J\n", "2: unknown key left-jump in [keys] (there are left-turn-right ... right-bite)"},
+        {"[keys]\nright-bite = Escape\n", "2: right-bite: Escape keeps its own job"},
+        {"[keys]\nleft-bite = F10\n", "2: left-bite: F10 keeps its own job"},
+        // Bound twice: against a key left as it is, and between two lines.
+        {"[keys]\nleft-bite = Up\n", "2: Up is bound twice: left-bite and right-bite"},
+        {"[keys]\nleft-bite = J\n\nright-bite = j\n", "4: J is bound twice: left-bite and right-bite"},
+        {"[pads]\nleft = first\n", "2: left needs auto, none or a pad's GUID (32 hexadecimal digits)"},
+        {"[pads]\nleft = 03000000de280000ff1100000100000\n",
+         "2: left needs auto, none or a pad's GUID (32 hexadecimal digits)"},
+        {"[pads]\nmappings = /no/such/file\n", "2: mappings: cannot read /no/such/file"},
+        {"[pads]\nmiddle = auto\n", "2: unknown key middle in [pads] (there are left, right and mappings)"},
+        // The first fault counts, whichever kind it is.
+        {"[options]\nscale = 0\njunk\n", "2: scale needs a whole number from 1 to 16"},
+        {"junk\n[options]\nscale = 0\n", "1: not a setting (name = value), a [section] or a # comment"},
+        {LONG_LINE.c_str(), "2: the line is longer than 198 characters"},
+    };
+    for (const auto& [text, message] : cases) EXPECT_EQ(readText(text), message) << text;
+}
+
+TEST(SettingsFile, AKeySwapIsNoClashAndTheCaseOfAKeyNameIsFree) {
+    Settings s;
+    EXPECT_EQ(readText("[keys]\nleft-bite = d\nleft-turn-right = w\n", s), "");
+    EXPECT_EQ(s.desktop.keys[0][BITE], SDL_SCANCODE_D);
+    EXPECT_EQ(s.desktop.keys[0][TURN_RIGHT], SDL_SCANCODE_W);
+}
+
+TEST(SettingsFile, AMissingDefaultFileIsNoErrorButANamedOneIs) {
+    Settings s;
+    std::string error;
+    EXPECT_TRUE(readSettingsFile("/no/such/settings.ini", false, s, error));
+    EXPECT_FALSE(readSettingsFile("/no/such/settings.ini", true, s, error));
+    EXPECT_EQ(error, "/no/such/settings.ini: cannot read the settings file");
+}
+
+TEST(SettingsFile, LivesInTheXdgConfigFolder) {
+    const struct {
+        const char* configHome;
+        const char* home;
+        const char* path;
+    } cases[] = {
+        {"/x/conf", "/home/p", "/x/conf/vok-tirn/settings.ini"},
+        {nullptr, "/home/p", "/home/p/.config/vok-tirn/settings.ini"},
+        {"relative", "/home/p", "/home/p/.config/vok-tirn/settings.ini"},  // ignored, by the XDG rules
+        {nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        c.configHome ? setenv("XDG_CONFIG_HOME", c.configHome, 1) : unsetenv("XDG_CONFIG_HOME");
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        EXPECT_EQ(defaultSettingsPath(), c.path);
+    }
+}
+
+TEST(Settings, TheCommandLineOverridesTheFileAndPrintedSettingsReadBackTheSame) {
+    Settings s;
+    ASSERT_EQ(readText("[options]\nscale = 3\nvolume = 20\n[keys]\nright-bite = I\n[pads]\nright = none\n", s), "");
+    std::vector<std::string> words = {"--volume", "70", "--mute", "--level=12", "--no-pause-on-focus-loss"};
+    std::vector<char*> arguments;
+    for (std::string& w : words) arguments.push_back(w.data());
+    std::string error;
+    const auto line = parseCommandLine(desktopProgram(), arguments, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(setFromCommandLine(s, *line), std::nullopt);
+    EXPECT_EQ(s.desktop.window.scale, 3);
+    EXPECT_EQ(s.desktop.volume, 70);
+    EXPECT_TRUE(s.desktop.mute);
+    EXPECT_EQ(s.level, 12);
+    EXPECT_FALSE(s.desktop.pauseOnFocusLoss);
+
+    Settings again;
+    ASSERT_EQ(readText(settingsText(s), again), "");
+    EXPECT_EQ(settingsText(again), settingsText(s));
+    EXPECT_EQ(again.desktop.keys[1][BITE], SDL_SCANCODE_I);
+    EXPECT_EQ(again.desktop.pads[1].kind, PadChoice::NONE);
+    // Every setting option appears, with its summary as the comment above it.
+    const std::string text = settingsText(Settings{});
+    for (const OptionSpec* option : desktopSettingOptions()) {
+        const std::string name(option->name.substr(2));
+        EXPECT_NE(text.find(name + " = "), std::string::npos) << name;
+    }
+    EXPECT_NE(text.find("#scale = N\n"), std::string::npos) << "an unset scale is left to the desktop";
+}
+
+TEST(Settings, EveryOptionsBadValueOnTheCommandLineIsNamed) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--scale", "0"}, "--scale needs a whole number from 1 to 16"},
+        {{"--scale", "17"}, "--scale needs a whole number from 1 to 16"},
+        {{"--volume", "x"}, "--volume needs a whole number from 0 to 100"},
+        {{"--level", "100"}, "--level needs a whole number from 1 to 99"},
+    };
+    for (auto [words, message] : cases) {
+        std::vector<char*> arguments;
+        for (std::string& w : words) arguments.push_back(w.data());
+        std::string error;
+        const auto line = parseCommandLine(desktopProgram(), arguments, error);
+        ASSERT_TRUE(line) << error;
+        Settings s;
+        EXPECT_EQ(setFromCommandLine(s, *line), message) << words[0];
+    }
+}
