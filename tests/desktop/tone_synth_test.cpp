@@ -73,6 +73,18 @@ TEST(ToneSynth, SoundsAtTheTonesPitchAndAModerateLevel) {
     EXPECT_LT(peak, 0.3f);
 }
 
+TEST(ToneSynth, TheVolumeScalesTheLevelFromSilenceToTwiceTheDefault) {
+    const std::pair<int, float> cases[] = {{0, 0.0f}, {25, 0.1f}, {50, 0.2f}, {100, 0.4f}};
+    for (const auto& [volume, level] : cases) {
+        ToneSynth synth(RATE, volume);
+        synth.start(std::vector<Tone>{{440.0, 0.5, 0.0}});
+        int64_t endedAt;
+        const auto s = renderTune(synth, endedAt);
+        const float peak = *std::max_element(s.begin(), s.end());
+        EXPECT_NEAR(peak, level, 0.01f) << "volume " << volume;
+    }
+}
+
 TEST(ToneSynth, NotesRiseAndFallSoftlyAndSilenceIsSilent) {
     int64_t endedAt;
     const auto s = play({{880.0, 0.05, 0.05}, {0.0, 0.0, 0.05}, {660.0, 0.05, 0.0}}, endedAt);

@@ -105,7 +105,7 @@ bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
     lastPresent = paceDeadline = startedAt;
     SDL_StartTextInput();
     if (!options.mute) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !speaker.open())
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !speaker.open(options.volume))
             std::fprintf(stderr, "vok-tirn: no sound (%s); the tunes are silent\n", SDL_GetError());
     }
     // The wall moment the game's time starts from: the window is up.
@@ -183,6 +183,7 @@ void DesktopHost::handle(const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) requestEnd(0);
         window.handle(event.window);
         break;
+    case SDL_MOUSEMOTION: window.pointerAt(event.motion.x, event.motion.y); break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: window.lostTextures(); break;
     case SDL_KEYDOWN: handleKeyDown(event.key); break;

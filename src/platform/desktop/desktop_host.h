@@ -30,7 +30,7 @@ struct DesktopOptions {
     bool mute = false;
     // The game's time at the start; without it, the local time of day.
     std::optional<HostTime> startTime;
-    int volume = 50;  // 0 to 100
+    int volume = ToneSynth::DEFAULT_VOLUME;  // 0 to 100
     bool pauseOnFocusLoss = true;
     KeyBindings keys = DEFAULT_KEY_BINDINGS;
     PadChoices pads{};

@@ -13,7 +13,7 @@ int64_t steadyNanoseconds(SteadyTime t) {
 
 }  // namespace
 
-bool Speaker::open() {
+bool Speaker::open(int volume) {
     wakeEvent = SDL_RegisterEvents(1);
     if (wakeEvent == static_cast<uint32_t>(-1)) return false;
     SDL_AudioSpec wanted{};
@@ -29,7 +29,7 @@ bool Speaker::open() {
     if (device == 0) return false;
     sampleRate = obtained.freq;
     blockSamples = obtained.samples;
-    synth.emplace(sampleRate);
+    synth.emplace(sampleRate, volume);
     SDL_PauseAudioDevice(device, 0);
     return true;
 }

@@ -15,8 +15,8 @@
 
 class Speaker {
 public:
-    // Opens the default audio device; false when there is none.
-    bool open();
+    // Opens the default audio device at the volume (0 to 100); false when there is none.
+    bool open(int volume);
     void close();
     bool isOpen() const { return device != 0; }
 

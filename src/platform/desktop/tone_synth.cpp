@@ -5,10 +5,13 @@
 #include <numbers>
 
 namespace {
-constexpr double VOLUME = 0.2;               // of full scale: a moderate level
+constexpr double LEVEL_PER_VOLUME = 0.004;  // of full scale: volume 50 is 0.2
 constexpr double EDGE_SECONDS = 0.002;       // the envelope's rise and fall
 constexpr double LOW_PASS_CUTOFF_HZ = 6000;  // takes the edge off the square's corners
 }  // namespace
+
+ToneSynth::ToneSynth(int samplesPerSecond, int volume)
+    : sampleRate(samplesPerSecond), level(volume * LEVEL_PER_VOLUME) {}
 
 void ToneSynth::start(std::span<const Tone> tones) {
     // Boundaries are rounded from the start of the tune, so the rounding of
@@ -32,7 +35,7 @@ void ToneSynth::stop() {
 
 int ToneSynth::render(float* out, int count) {
     const int64_t samplesLeft = tuneLength() - tuneSample;
-    const double edgeStep = VOLUME / (EDGE_SECONDS * sampleRate);
+    const double edgeStep = level / (EDGE_SECONDS * sampleRate);
     const double lowPass = 1.0 - std::exp(-2.0 * std::numbers::pi * LOW_PASS_CUTOFF_HZ / sampleRate);
     for (int i = 0; i < count; ++i) {
         while (nextSegment < segmentCount && tuneSample >= segments[nextSegment].endSample) ++nextSegment;
@@ -41,7 +44,7 @@ int ToneSynth::render(float* out, int count) {
             frequency = segments[nextSegment].frequencyHz;
             ++tuneSample;
         }
-        const double target = frequency > 0.0 ? VOLUME : 0.0;
+        const double target = frequency > 0.0 ? level : 0.0;
         amplitude = amplitude < target ? std::min(target, amplitude + edgeStep)
                                        : std::max(target, amplitude - edgeStep);
         if (frequency > 0.0) {

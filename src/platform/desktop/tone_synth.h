@@ -11,7 +11,10 @@
 
 class ToneSynth {
 public:
-    explicit ToneSynth(int samplesPerSecond) : sampleRate(samplesPerSecond) {}
+    // The volume runs from 0 (silent) to 100; the default, 50, is a fifth of
+    // full scale: a moderate level.
+    static constexpr int DEFAULT_VOLUME = 50;
+    explicit ToneSynth(int samplesPerSecond, int volume = DEFAULT_VOLUME);
 
     // Starts a tune at the next sample, dropping whatever was still queued.
     void start(std::span<const Tone> tones);
@@ -33,6 +36,7 @@ private:
     };
 
     int sampleRate;
+    double level;  // the square wave's height, of full scale
     std::array<Segment, 2 * MAX_TUNE_TONES> segments{};
     std::size_t segmentCount = 0;
     std::size_t nextSegment = 0;

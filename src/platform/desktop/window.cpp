@@ -1,6 +1,7 @@
 #include "platform/desktop/window.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/desktop/renderer_presenter.h"
@@ -44,7 +45,13 @@ bool Window::open(const WindowOptions& options, std::string& error) {
         error = "no display to open a window on: " + whyNoDisplay();
         return false;
     }
-    const int scale = options.scale > 0 ? options.scale : largestScaleThatFits(0);
+    const int fits = largestScaleThatFits(0);
+    int scale = options.scale > 0 ? options.scale : fits;
+    if (scale > fits) {
+        std::fprintf(stderr, "vok-tirn: --scale %d does not fit the desktop; the window opens at scale %d\n", scale,
+                     fits);
+        scale = fits;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow("VOK-TIRN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, LOGICAL_WIDTH * scale,
@@ -100,7 +107,14 @@ void Window::handle(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: damaged = true; break;
+    case SDL_WINDOWEVENT_LEAVE: SDL_ShowCursor(SDL_ENABLE); break;
     default: break;
+    }
+    // Going fullscreen or coming in, the pointer may stand over the picture unmoved.
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.event == SDL_WINDOWEVENT_ENTER) {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        pointerAt(x, y);
     }
 }
 
@@ -108,6 +122,14 @@ void Window::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     damaged = true;
+}
+
+void Window::pointerAt(int x, int y) {
+    if (!presenter) return;
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const PixelBox box = presenter->box();
+    const bool over = x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+    SDL_ShowCursor(full && over ? SDL_DISABLE : SDL_ENABLE);
 }
 
 bool Window::present() {

@@ -14,7 +14,7 @@
 
 struct WindowOptions {
     bool fullscreen = false;
-    int scale = 0;  // 0: the largest whole number that fits the desktop
+    int scale = 0;  // 0, or more than fits: the largest whole number that fits the desktop
     RendererChoice renderer = RendererChoice::automatic;
 };
 
@@ -35,6 +35,8 @@ public:
     // After the renderer lost its textures (a device reset).
     void lostTextures();
     void toggleFullscreen();
+    // The mouse pointer, at window coordinates: hidden over the picture in fullscreen.
+    void pointerAt(int x, int y);
 
     // What draws the window, and which path was taken and why.
     std::string presenterName() const;
