@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "maze/game_state.h"
 #include "platform/desktop/key_map.h"
 #include "platform/host/screen_pixels.h"
 
@@ -74,6 +75,13 @@ int timeoutMilliseconds(SteadyTime from, SteadyTime to) {
     return static_cast<int>(std::min<int64_t>((ns + 999'999) / 1'000'000, 1'000'000));
 }
 
+// Read from the game's state: a level is in play on the 640 x 480 screen while
+// balls are left and no one has quit; the quit dialog marks its wait.
+GamePhase gamePhase() {
+    return {screen().mode == MODE_HIRES && game.ballsLeft > 0 && game.quitState == QUIT_STATE_PLAYING,
+            game.quitState == QUIT_STATE_ASKING};
+}
+
 // For the trace: FNV-1a of the screen's pixels, which tells one picture from another.
 uint64_t pictureHash() {
     const Screen& s = screen();
@@ -104,6 +112,11 @@ bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
                presentation.reason.c_str());
     lastPresent = paceDeadline = startedAt;
     SDL_StartTextInput();
+    std::string padError;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "vok-tirn: no gamepads (%s)\n", SDL_GetError());
+    else if (!gamepads.open(options.pads, options.padMappingsFile, padError))
+        std::fprintf(stderr, "vok-tirn: %s\n", padError.c_str());
     if (!options.mute) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !speaker.open(options.volume))
             std::fprintf(stderr, "vok-tirn: no sound (%s); the tunes are silent\n", SDL_GetError());
@@ -114,6 +127,7 @@ bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
 }
 
 void DesktopHost::close() {
+    gamepads.close();
     speaker.close();
     window.close();
     trace.close();
@@ -159,6 +173,11 @@ void DesktopHost::reachedEnd() {
     throw GameInterrupted{endSignal};
 }
 
+// A key the players typed, on the keyboard or a pad; a replay plays its own.
+void DesktopHost::type(KeyPress key) {
+    if (!replaying) clock->keyTyped(key, steady_clock::now());
+}
+
 void DesktopHost::handleKeyDown(const SDL_KeyboardEvent& event) {
     const SDL_Keysym& key = event.keysym;
     const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
@@ -172,7 +191,7 @@ void DesktopHost::handleKeyDown(const SDL_KeyboardEvent& event) {
         if (key.scancode == SDL_SCANCODE_ESCAPE) requestEnd(0);
         return;
     }
-    if (auto press = keyReader.keyDown(key)) clock->keyTyped(*press, steady_clock::now());
+    if (auto press = keyReader.keyDown(key)) type(*press);
 }
 
 void DesktopHost::handle(const SDL_Event& event) {
@@ -188,10 +207,11 @@ void DesktopHost::handle(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET: window.lostTextures(); break;
     case SDL_KEYDOWN: handleKeyDown(event.key); break;
     case SDL_TEXTINPUT:
-        if (replaying) break;
-        for (const KeyPress& press : keyReader.text(event.text.text)) clock->keyTyped(press, steady_clock::now());
+        for (const KeyPress& press : keyReader.text(event.text.text)) type(press);
         break;
-    default: break;
+    default:
+        for (const KeyPress& press : gamepads.handle(event, gamePhase())) type(press);
+        break;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "platform/desktop/gamepads.h"
 #include "platform/desktop/key_map.h"
 #include "platform/desktop/paced_clock.h"
 #include "platform/desktop/pad_choice.h"
@@ -70,6 +71,7 @@ private:
 
     void handle(const SDL_Event& event);
     void handleKeyDown(const SDL_KeyboardEvent& event);
+    void type(KeyPress key);
     void requestEnd(int signal);
     void reachedEnd();
     void deliver(HostTime moment, std::span<const KeyPress> keys);
@@ -85,6 +87,7 @@ private:
     std::optional<PacedClock> clock;
     HostTime startTime = 0;
     KeyReader keyReader;
+    Gamepads gamepads;
     std::chrono::nanoseconds framePeriod{16'666'667};
     SteadyTime lastPresent;
     // Drawing since the last wait: a picture still being drawn is shown only

@@ -1,0 +1,153 @@
+#include "platform/desktop/gamepads.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The stick counts as pushed beyond half way, and as back in the middle
+// within a quarter: one command a push, however the stick trembles.
+constexpr int STICK_PUSHED = 16384;
+constexpr int STICK_CENTRED = 8192;
+
+constexpr KeyPress ESCAPE{27, 0x01};
+constexpr KeyPress YES{'y', 0};
+constexpr KeyPress NO{'n', 0};
+constexpr KeyPress FASTER{'+', 0};
+constexpr KeyPress SLOWER{'-', 0};
+// A button with no job of its own: ends the title, maze and game-over
+// screens like any key, and does nothing in play.
+constexpr KeyPress ANY_KEY{' ', 0};
+
+const char* PLAYER_NAMES[PLAYER_COUNT] = {"the left player", "the right player"};
+
+int commandOfButton(int button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return TURN_RIGHT;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return TURN_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return TURN_BACK;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+    case SDL_CONTROLLER_BUTTON_A: return BITE;
+    default: return -1;
+    }
+}
+
+// Where the axis now stands (-1, 0, 1), from where it stood.
+int stickDirection(int was, int value) {
+    if (std::abs(value) >= STICK_PUSHED) return value < 0 ? -1 : 1;
+    if (std::abs(value) <= STICK_CENTRED) return 0;
+    return was;
+}
+
+}  // namespace
+
+bool Gamepads::open(const PadChoices& playersChoices, const std::string& mappingsFile, std::string& error) {
+    choices = playersChoices;
+    if (mappingsFile.empty() || SDL_GameControllerAddMappingsFromFile(mappingsFile.c_str()) >= 0) return true;
+    error = "cannot read the gamepad mappings " + mappingsFile + " (" + SDL_GetError() + ")";
+    return false;
+}
+
+void Gamepads::close() {
+    for (Pad& pad : pads) SDL_GameControllerClose(pad.controller);
+    pads.clear();
+}
+
+int Gamepads::playerOf(SDL_JoystickID id) const {
+    for (const Pad& pad : pads)
+        if (pad.id == id) return pad.player;
+    return -1;
+}
+
+Gamepads::Pad* Gamepads::find(SDL_JoystickID id) {
+    for (Pad& pad : pads)
+        if (pad.id == id) return &pad;
+    return nullptr;
+}
+
+void Gamepads::attach(int deviceIndex) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    // SDL announces a pad both at start and when a mapping comes for it.
+    if (find(id)) {
+        SDL_GameControllerClose(controller);
+        return;
+    }
+    pads.push_back({controller, id, -1});
+    giveFreePads();
+    char guid[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(SDL_GameControllerGetJoystick(controller)), guid, sizeof guid);
+    const int player = pads.back().player;
+    const char* name = SDL_GameControllerName(controller);
+    std::fprintf(stderr, "vok-tirn: gamepad \"%s\" (GUID %s) attached, for %s\n", name ? name : "?", guid,
+                 player < 0 ? "no player" : PLAYER_NAMES[player]);
+}
+
+bool Gamepads::detach(SDL_JoystickID id) {
+    const auto it = std::find_if(pads.begin(), pads.end(), [&](const Pad& p) { return p.id == id; });
+    if (it == pads.end()) return false;
+    const bool held = it->player >= 0;
+    SDL_GameControllerClose(it->controller);
+    pads.erase(it);
+    giveFreePads();
+    return held;
+}
+
+// Each player without a pad takes the first free one he may: those that name a
+// pad's make first, so that a player who takes any pad does not take theirs.
+void Gamepads::giveFreePads() {
+    for (const PadChoice::Kind kind : {PadChoice::OF_KIND, PadChoice::NEXT})
+        for (int player = 0; player < PLAYER_COUNT; ++player) {
+            if (choices[player].kind != kind) continue;
+            const bool hasPad = std::any_of(pads.begin(), pads.end(), [&](const Pad& p) { return p.player == player; });
+            if (hasPad) continue;
+            for (Pad& pad : pads) {
+                if (pad.player >= 0) continue;
+                const SDL_JoystickGUID guid = SDL_JoystickGetGUID(SDL_GameControllerGetJoystick(pad.controller));
+                if (kind == PadChoice::OF_KIND && SDL_memcmp(&guid, &choices[player].guid, sizeof guid) != 0) continue;
+                pad.player = player;
+                break;
+            }
+        }
+}
+
+KeyPress Gamepads::commandOf(const Pad& pad, int command) const {
+    return pad.player < 0 ? ANY_KEY : COMMAND_PRESSES[pad.player][command];
+}
+
+std::vector<KeyPress> Gamepads::handle(const SDL_Event& event, const GamePhase& phase) {
+    switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED: attach(event.cdevice.which); return {};
+    case SDL_CONTROLLERDEVICEREMOVED:
+        // A player's pad lost in play holds the game in the quit dialog until he answers.
+        if (detach(event.cdevice.which) && phase.inPlay && !phase.quitDialogOpen) return {ESCAPE};
+        return {};
+    case SDL_CONTROLLERBUTTONDOWN: {
+        const Pad* pad = find(event.cbutton.which);
+        if (!pad) return {};
+        const int button = event.cbutton.button;
+        if (phase.quitDialogOpen && button == SDL_CONTROLLER_BUTTON_A) return {YES};
+        if (phase.quitDialogOpen && button == SDL_CONTROLLER_BUTTON_B) return {NO};
+        if (button == SDL_CONTROLLER_BUTTON_START) return {ESCAPE};
+        if (button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER) return {SLOWER};
+        if (button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) return {FASTER};
+        const int command = commandOfButton(button);
+        return {command < 0 ? ANY_KEY : commandOf(*pad, command)};
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        Pad* pad = find(event.caxis.which);
+        const int axis = event.caxis.axis;
+        if (!pad || (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY)) return {};
+        int& stick = axis == SDL_CONTROLLER_AXIS_LEFTX ? pad->stickX : pad->stickY;
+        const int was = stick;
+        stick = stickDirection(was, event.caxis.value);
+        if (stick == 0 || stick == was) return {};
+        if (axis == SDL_CONTROLLER_AXIS_LEFTX) return {commandOf(*pad, stick > 0 ? TURN_RIGHT : TURN_LEFT)};
+        // SDL's y axis grows downward: pushed up is negative.
+        return {commandOf(*pad, stick > 0 ? TURN_BACK : BITE)};
+    }
+    default: return {};
+    }
+}

@@ -1,0 +1,177 @@
+// Gamepads on SDL's virtual joysticks, with the dummy video driver: what each
+// button and stick push gives, which player takes which pad, and what losing
+// one does.
+#include "platform/desktop/gamepads.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const GamePhase IN_PLAY{true, false};
+const GamePhase IN_DIALOG{false, true};
+const GamePhase ON_TITLE{false, false};
+
+// Key presses written as the game sees them: a character, or <scan code>.
+std::string written(const std::vector<KeyPress>& presses) {
+    std::string out;
+    for (KeyPress p : presses) out += p.code ? std::string(1, static_cast<char>(p.code)) : "<" + std::to_string(p.scan) + ">";
+    return out;
+}
+
+class GamepadsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    }
+    void TearDown() override {
+        pads.close();
+        for (SDL_Joystick* j : sticks) SDL_JoystickClose(j);
+        SDL_Quit();
+    }
+
+    void open(PadChoices choices = {}) {
+        std::string error;
+        ASSERT_TRUE(pads.open(choices, "", error)) << error;
+    }
+
+    // Plugs in a virtual pad of the given make; returns its joystick.
+    SDL_Joystick* plugIn(Uint16 product = 1) {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.vendor_id = 0x1234;
+        desc.product_id = product;
+        desc.name = "Test pad";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        SDL_Joystick* stick = SDL_JoystickOpen(index);
+        EXPECT_NE(stick, nullptr) << SDL_GetError();
+        sticks.push_back(stick);
+        pump(ON_TITLE);
+        return stick;
+    }
+
+    std::string unplug(SDL_Joystick* stick, const GamePhase& phase) {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(stick);
+        std::erase(sticks, stick);
+        SDL_JoystickClose(stick);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+        return pump(phase);
+    }
+
+    std::string pump(const GamePhase& phase) {
+        std::vector<KeyPress> presses;
+        SDL_PumpEvents();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            const auto got = pads.handle(event, phase);
+            presses.insert(presses.end(), got.begin(), got.end());
+        }
+        return written(presses);
+    }
+
+    std::string press(SDL_Joystick* stick, SDL_GameControllerButton button, const GamePhase& phase = IN_PLAY) {
+        SDL_JoystickSetVirtualButton(stick, button, 1);
+        const std::string got = pump(phase);
+        SDL_JoystickSetVirtualButton(stick, button, 0);
+        return got + pump(phase);
+    }
+
+    std::string tilt(SDL_Joystick* stick, SDL_GameControllerAxis axis, Sint16 value) {
+        SDL_JoystickSetVirtualAxis(stick, axis, value);
+        return pump(IN_PLAY);
+    }
+
+    int playerOf(SDL_Joystick* stick) const { return pads.playerOf(SDL_JoystickInstanceID(stick)); }
+
+    Gamepads pads;
+    std::vector<SDL_Joystick*> sticks;
+};
+
+}  // namespace
+
+TEST_F(GamepadsTest, EachButtonGivesItsPlayersKey) {
+    open();
+    SDL_Joystick* left = plugIn();
+    SDL_Joystick* right = plugIn();
+    const struct {
+        SDL_GameControllerButton button;
+        const char* leftGives;
+        const char* rightGives;
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "d", "<77>"},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "a", "<75>"},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "s", "<80>"},    {SDL_CONTROLLER_BUTTON_DPAD_UP, "w", "<72>"},
+        {SDL_CONTROLLER_BUTTON_A, "w", "<72>"},            {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "-", "-"},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "+", "+"},   {SDL_CONTROLLER_BUTTON_START, "\x1b", "\x1b"},
+        // The others only end the waiting screens.
+        {SDL_CONTROLLER_BUTTON_B, " ", " "},               {SDL_CONTROLLER_BUTTON_Y, " ", " "},
+        {SDL_CONTROLLER_BUTTON_BACK, " ", " "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(press(left, c.button), c.leftGives) << SDL_GameControllerGetStringForButton(c.button);
+        EXPECT_EQ(press(right, c.button), c.rightGives) << SDL_GameControllerGetStringForButton(c.button);
+    }
+    // In the quit dialog the south button answers yes, the east one no.
+    EXPECT_EQ(press(left, SDL_CONTROLLER_BUTTON_A, IN_DIALOG), "y");
+    EXPECT_EQ(press(right, SDL_CONTROLLER_BUTTON_B, IN_DIALOG), "n");
+    EXPECT_EQ(press(right, SDL_CONTROLLER_BUTTON_START, IN_DIALOG), "\x1b");
+}
+
+TEST_F(GamepadsTest, TheStickGivesOneCommandAPushBeyondItsDeadZone) {
+    open();
+    SDL_Joystick* pad = plugIn();
+    EXPECT_EQ(tilt(pad, SDL_CONTROLLER_AXIS_LEFTX, 12000), "") << "within the dead zone";
+    EXPECT_EQ(tilt(pad, SDL_CONTROLLER_AXIS_LEFTX, 30000), "d");
+    EXPECT_EQ(tilt(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767), "") << "held: no repeat";
+    EXPECT_EQ(tilt(pad, SDL_CONTROLLER_AXIS_LEFTX, 12000), "") << "trembling back: still held";
+    EXPECT_EQ(tilt(pad, SDL_CONTROLLER_AXIS_LEFTX, 25000), "");
+    EXPECT_EQ(tilt(pad, SDL_CONTROLLER_AXIS_LEFTX, 0), "");
+    EXPECT_EQ(tilt(pad, SDL_CONTROLLER_AXIS_LEFTX, 30000), "d") << "a second push";
+    EXPECT_EQ(tilt(pad, SDL_CONTROLLER_AXIS_LEFTX, -30000), "a") << "flicked across";
+    EXPECT_EQ(tilt(pad, SDL_CONTROLLER_AXIS_LEFTX, 0), "");
+    EXPECT_EQ(tilt(pad, SDL_CONTROLLER_AXIS_LEFTY, -30000), "w") << "up bites";
+    EXPECT_EQ(tilt(pad, SDL_CONTROLLER_AXIS_LEFTY, 0), "");
+    EXPECT_EQ(tilt(pad, SDL_CONTROLLER_AXIS_LEFTY, 30000), "s");
+    EXPECT_EQ(tilt(pad, SDL_CONTROLLER_AXIS_RIGHTX, 30000), "") << "only the left stick steers";
+}
+
+TEST_F(GamepadsTest, PadsGoToThePlayersInOrderAndALostOneOpensTheQuitDialogInPlay) {
+    open();
+    SDL_Joystick* first = plugIn();
+    SDL_Joystick* second = plugIn();
+    SDL_Joystick* third = plugIn();
+    EXPECT_EQ(playerOf(first), 0);
+    EXPECT_EQ(playerOf(second), 1);
+    EXPECT_EQ(playerOf(third), -1);
+    EXPECT_EQ(press(third, SDL_CONTROLLER_BUTTON_DPAD_UP), " ") << "a pad of no one's steers no one";
+    EXPECT_EQ(press(third, SDL_CONTROLLER_BUTTON_START), "\x1b");
+
+    EXPECT_EQ(unplug(first, IN_PLAY), "\x1b");
+    EXPECT_EQ(playerOf(second), 1) << "the right player keeps his pad";
+    EXPECT_EQ(playerOf(third), 0) << "the spare pad goes to the left player";
+    EXPECT_EQ(unplug(third, IN_DIALOG), "") << "the dialog is open already";
+    EXPECT_EQ(unplug(second, ON_TITLE), "") << "nothing to hold outside play";
+    EXPECT_EQ(playerOf(plugIn()), 0);
+    EXPECT_EQ(unplug(plugIn(), IN_PLAY), "\x1b") << "the right player's new pad";
+}
+
+TEST_F(GamepadsTest, TheSettingsChooseAPadByItsMakeOrNone) {
+    PadChoices choices;
+    choices[0].kind = PadChoice::NONE;
+    SDL_Joystick* probe = plugIn(7);
+    choices[1] = {PadChoice::OF_KIND, SDL_JoystickGetGUID(probe)};
+    unplug(probe, ON_TITLE);
+    open(choices);
+    SDL_Joystick* other = plugIn(1);
+    SDL_Joystick* chosen = plugIn(7);
+    EXPECT_EQ(playerOf(other), -1) << "the left player takes no pad, the right one only his make";
+    EXPECT_EQ(playerOf(chosen), 1);
+    EXPECT_EQ(press(chosen, SDL_CONTROLLER_BUTTON_A), "<72>");
+}
