@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/desktop/pad_choice.h"
-#include "platform/keyboard.h"
+#include "platform/host/key_queue.h"
 
 // What the pads need to know of the game: the quit dialog's answers, and
 // whether losing a pad must open the dialog.
