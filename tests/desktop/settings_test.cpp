@@ -12,13 +12,14 @@
 
 namespace {
 
-const std::string SCRATCH = ::testing::TempDir() + "vok-tirn-settings.ini";
-
 // Reads the text as the settings file; "" when it is fine, else the message.
+// Each test has a file of its own: ctest runs them side by side.
 std::string readText(const std::string& text, Settings& settings) {
-    std::ofstream(SCRATCH, std::ios::binary) << text;
+    const std::string scratch =
+        ::testing::TempDir() + "vok-tirn-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini";
+    std::ofstream(scratch, std::ios::binary) << text;
     std::string error;
-    if (readSettingsFile(SCRATCH, true, settings, error)) return "";
+    if (readSettingsFile(scratch, true, settings, error)) return "";
     return error.substr(error.find(':') + 1);  // without the file's name
 }
 
