@@ -13,10 +13,18 @@ namespace {
 constexpr int LOGICAL_WIDTH = 640;
 constexpr int LOGICAL_HEIGHT = 480;
 
-int largestScaleThatFits(int display) {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
-    return std::max(1, std::min(usable.w / LOGICAL_WIDTH, usable.h / LOGICAL_HEIGHT));
+// The largest scale at which the window fits the desktop's free area, with the
+// title bar and bottom edge of the frame the desktop puts around it (so that
+// the title bar stays on the desktop); the thin side edges of a window as wide
+// as the desktop may stand off it.
+int largestScaleThatFits(const SDL_Rect& usable, int frameHeight) {
+    return std::max(1, std::min(usable.w / LOGICAL_WIDTH, (usable.h - frameHeight) / LOGICAL_HEIGHT));
+}
+
+SDL_Rect usableBounds(int display) {
+    SDL_Rect usable{0, 0, LOGICAL_WIDTH, LOGICAL_HEIGHT};
+    SDL_GetDisplayUsableBounds(display, &usable);
+    return usable;
 }
 
 // SDL falls back to drawing nowhere when there is no display; only the
@@ -45,8 +53,10 @@ bool Window::open(const WindowOptions& options, std::string& error) {
         error = "no display to open a window on: " + whyNoDisplay();
         return false;
     }
-    const int fits = largestScaleThatFits(0);
-    int scale = options.scale > 0 ? options.scale : fits;
+    // The frame is not known before the window is shown; fitFrame() then
+    // makes room for it.
+    const int fits = largestScaleThatFits(usableBounds(0), 0);
+    scale = options.scale > 0 ? options.scale : fits;
     if (scale > fits) {
         std::fprintf(stderr, "vok-tirn: --scale %d does not fit the desktop; the window opens at scale %d\n", scale,
                      fits);
@@ -132,7 +142,32 @@ void Window::pointerAt(int x, int y) {
     SDL_ShowCursor(full && over ? SDL_DISABLE : SDL_ENABLE);
 }
 
+void Window::fitFrame() {
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0)
+        return;
+    frameFitted = true;
+    const SDL_Rect usable = usableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)));
+    const int fits = largestScaleThatFits(usable, top + bottom);
+    int width = 0, height = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GetWindowPosition(window, &x, &y);
+    // Only the size the window was opened at: never one the player chose since.
+    if (width != LOGICAL_WIDTH * scale || height != LOGICAL_HEIGHT * scale) return;
+    if (scale > fits) {
+        scale = fits;
+        SDL_SetWindowSize(window, LOGICAL_WIDTH * scale, LOGICAL_HEIGHT * scale);
+    } else if (y - top >= usable.y && y + height + bottom <= usable.y + usable.h) {
+        return;
+    }
+    // SDL places the inside of the window: the frame is centred in height.
+    SDL_SetWindowPosition(window, usable.x + (usable.w - LOGICAL_WIDTH * scale) / 2,
+                          usable.y + (usable.h - LOGICAL_HEIGHT * scale - top - bottom) / 2 + top);
+}
+
 bool Window::present() {
+    if (!frameFitted) fitFrame();
     const Screen& s = screen();
     shownVersion = s.version;
     const bool sameSize = s.width == shownWidth && s.height == shownHeight;

@@ -46,6 +46,10 @@ public:
     double framePeriod() const { return framePeriodSeconds; }
 
 private:
+    // Once the desktop has framed the window: a window opened at the largest
+    // scale that fits is made smaller if its frame would stand off the desktop.
+    void fitFrame();
+
     SDL_Window* window = nullptr;
     std::unique_ptr<Presenter> presenter;
     PresentationChoice chosen{Presentation::gpu, ""};
@@ -55,4 +59,6 @@ private:
     int shownWidth = 0, shownHeight = 0;
     bool damaged = true;  // the window must be drawn again, changed or not
     double framePeriodSeconds = 1.0 / 60;
+    int scale = 1;  // the window's size when opened
+    bool frameFitted = false;
 };
