@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The desktop game's input and settings end to end: every option's and setting's
+# bad value refused before any window opens, the settings file in the XDG
+# folder, then in a virtual X display of 1280 x 1024: --scale 9 opens a window
+# that fits, and on a French layout, with and without Caps Lock, the physical
+# W A S D keys reach the game as the left player's w a s d.
+# Usage: input.sh BUILD_DIR. Exit 77 (skipped) when no X session can be had.
+set -u
+
+BUILD=${1:?usage: input.sh BUILD_DIR}
+GAME=$BUILD/vok-tirn
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/x_session.bash"
+
+if [ ! -x "$GAME" ]; then
+  echo "SKIPPED: $GAME is not built (SDL2 was not found)"
+  exit 77
+fi
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vok-tirn-input.XXXXXX")
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+finish() {
+  stop_x_session
+  if [ "$failures" -eq 0 ] && [ -z "${VOK_TIRN_E2E_KEEP:-}" ]; then rm -rf "$WORK"; else echo "kept $WORK"; fi
+}
+trap finish EXIT
+
+# --- Bad values: exit 2 with a message, before any window (with no display
+# to open one on, reaching the window would exit 1) ---
+export XDG_CONFIG_HOME=$WORK/config
+mkdir -p "$XDG_CONFIG_HOME/vok-tirn"
+refused() {  # refused MESSAGE ARGUMENTS...: exit 2 and the message on standard error
+  local message=$1 status
+  shift
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$GAME" "$@" >/dev/null 2>"$WORK/refused"
+  status=$?
+  if [ "$status" -eq 2 ] && grep -qF -- "$message" "$WORK/refused"; then
+    pass "${*:-the default settings file} is refused: $message"
+  else
+    fail "$* exits 2 with \"$message\" (got $status: $(head -n 1 "$WORK/refused"))"
+  fi
+}
+refused "--scale needs a whole number from 1 to 16" --scale 0
+refused "--scale needs a whole number from 1 to 16" --scale 17
+refused "--volume needs a whole number from 0 to 100" --volume 101
+refused "--volume needs a whole number from 0 to 100" --volume loud
+refused "--level needs a whole number from 1 to 99" --level 0
+refused "--level needs a whole number from 1 to 99" --level 100
+refused "--config needs a value" --config
+refused "$WORK/none.ini: cannot read the settings file" --config "$WORK/none.ini"
+refused "--fullscreen takes no value" --fullscreen=no
+refused "unknown option --no-such-option" --no-such-option
+settings=$XDG_CONFIG_HOME/vok-tirn/settings.ini
+printf '[options]\nvolume = 20\n\n[keys]\nleft-bite = Up\n' >"$settings"
+refused "$settings:5: Up is bound twice: left-bite and right-bite"
+printf '[options]\nvolume = 20\n[sound]\n' >"$settings"
+refused "$settings:3: unknown section [sound]"
+printf '[options]\nscale = 4\nvolume = 20\n[keys]\nright-bite = Right Shift\n' >"$settings"
+"$GAME" --print-settings --volume 70 >"$WORK/printed" 2>&1
+check "--print-settings shows the file's settings and the command line's over them" \
+  bash -c "grep -qx 'scale = 4' '$WORK/printed' && grep -qx 'volume = 70' '$WORK/printed' &&
+    grep -qx 'right-bite = Right Shift' '$WORK/printed' && grep -qx '# start on the whole screen; F11 or Alt+Enter switch at any time' '$WORK/printed'"
+"$GAME" --config "$WORK/printed" --print-settings >"$WORK/printed-again" 2>&1
+check "the printed settings read back as they are" cmp -s "$WORK/printed" "$WORK/printed-again"
+rm -f "$settings"
+"$GAME" --print-settings >/dev/null 2>&1
+check "a missing default settings file is no error" [ $? -eq 0 ]
+
+# --- A real window on a 1280 x 1024 screen ---
+if ! start_x_session "$WORK" 1280x1024; then
+  echo "SKIPPED: no X session for the window checks: $X_FAILURE"
+  [ "$failures" -eq 0 ] && exit 77
+  exit 1
+fi
+
+# The French layout: the keys at W, A, S and D type z, q, s and d, and the
+# key right of L (keycode 47) types m.
+setxkbmap fr || fail "setxkbmap fr"
+TRACE=$WORK/trace
+if ! start_game "$GAME" --scale 9 --mute; then
+  fail "the game opens a window ($(cat "$TRACE.stderr"))"
+  exit 1
+fi
+check "--scale 9 warns that it does not fit" grep -q "does not fit the desktop" "$TRACE.stderr"
+# Once the window manager has framed it, the window, title bar and all, is on the screen.
+sleep 1
+read -r x y width height < <(xwininfo -id "$GAME_WINDOW" |
+  awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } /Width/ { w = $NF } /Height/ { h = $NF } END { print x, y, w, h }')
+read -r left right top bottom < <(xprop -id "$GAME_WINDOW" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+check "--scale 9 on 1280 x 1024 opens a 1280 x 960 window whose frame fits (inside ${width}x$height at $x,$y, frame $left $right $top $bottom)" \
+  bash -c "[ '$width' = 1280 ] && [ '$height' = 960 ] && [ $((y - top)) -ge 0 ] && [ $((y + height + bottom)) -le 1024 ]"
+
+# Through the title and maze screens into play.
+wait_for_trace key-wait 1 20 && xdotool key space
+wait_for_trace key-wait 2 30 && xdotool key space
+check "play starts" wait_for_trace tones 2 20
+
+# Keys as the game received them since the last call, in TYPED: "code,scan ...".
+KEYS_SEEN=0
+keys_since() {
+  TYPED=$(grep ' key ' "$TRACE" | tail -n +$((KEYS_SEEN + 1)) | awk '{ printf "%s,%s ", $3, $4 }')
+  KEYS_SEEN=$(grep -c ' key ' "$TRACE")
+}
+keys_since
+# Physical W A S D (X keycodes 25 38 39 40), then the m key (47) and h (43).
+xdotool key 25 38 39 40 47 43
+sleep 0.5
+keys_since
+check "French layout: physical W A S D give w a s d, other keys type as the layout says (m h) (got $TYPED)" \
+  [ "$TYPED" = "119,0 97,0 115,0 100,0 109,0 104,0 " ]
+xdotool key Caps_Lock
+xdotool key 25 38 39 40 43
+xdotool key Caps_Lock
+sleep 0.5
+keys_since
+check "French layout with Caps Lock: W A S D still give w a s d, h types H (got $TYPED)" \
+  [ "$TYPED" = "119,0 97,0 115,0 100,0 72,0 " ]
+setxkbmap us
+xdotool key shift+25 Up
+sleep 0.5
+keys_since
+check "US layout: Shift+W gives w, Up the right player's bite (got $TYPED)" [ "$TYPED" = "119,0 0,72 " ]
+
+[ "$failures" -eq 0 ] || { echo "$failures checks failed"; exit 1; }
+echo "all input checks passed"
