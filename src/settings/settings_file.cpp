@@ -16,7 +16,7 @@ constexpr std::string_view SECTIONS[] = {"options", "keys", "pads"};
 // The parse in progress: inih hands over one line at a time through read(),
 // so the line being handled is always the last one read.
 struct Parse {
-    Parse(const std::string& whole, Settings& settings) : text(whole), settings(settings) {}
+    Parse(const std::string& whole, Settings& into) : text(whole), settings(into) {}
 
     std::istringstream text;
     Settings& settings;

@@ -22,7 +22,7 @@ std::optional<KeyPress> textPress(char character);
 // that it never arrives twice. Every other key arrives as it types.
 class KeyReader {
 public:
-    explicit KeyReader(const KeyBindings& bindings = DEFAULT_KEY_BINDINGS) : bindings(bindings) {}
+    explicit KeyReader(const KeyBindings& playersKeys = DEFAULT_KEY_BINDINGS) : bindings(playersKeys) {}
 
     std::optional<KeyPress> keyDown(const SDL_Keysym& key);
     // The host kept a key-down for itself: the text it types is not the game's either.
