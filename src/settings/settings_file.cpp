@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view SECTIONS[] = {"options", "keys", "pads"};
 
-// The parse in progress: inih hands over one line at a time through read(),
+// The parse in progress: inih takes one line at a time through readLine(),
 // so the line being handled is always the last one read.
 struct Parse {
     Parse(const std::string& whole, Settings& into) : text(whole), settings(into) {}

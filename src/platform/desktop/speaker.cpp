@@ -56,6 +56,10 @@ bool Speaker::tuneHandedOver(SteadyTime& endsAt) const {
     return true;
 }
 
+void Speaker::hold(bool held) {
+    if (device != 0) SDL_PauseAudioDevice(device, held ? 1 : 0);
+}
+
 void Speaker::stop() {
     SDL_LockAudioDevice(device);
     synth->stop();

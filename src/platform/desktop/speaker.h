@@ -27,6 +27,9 @@ public:
     // the latest start; endsAt is then the moment the device will have played it.
     bool tuneHandedOver(SteadyTime& endsAt) const;
 
+    // Holds the tune where it is, or lets it go on.
+    void hold(bool held);
+
     // Silences the speaker and forgets the queue.
     void stop();
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/desktop/paused_mark.h"
 #include "platform/desktop/renderer_presenter.h"
 #include "platform/desktop/surface_presenter.h"
 #include "platform/host/screen_pixels.h"
@@ -134,6 +135,12 @@ void Window::toggleFullscreen() {
     damaged = true;
 }
 
+void Window::showPausedMark(bool shown) {
+    if (shown == pausedMarkShown) return;
+    pausedMarkShown = shown;
+    damaged = true;
+}
+
 void Window::pointerAt(int x, int y) {
     if (!presenter) return;
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -191,7 +198,14 @@ bool Window::present() {
         toRow = s.height;
     }
     damaged = false;
-    presenter->draw({shownPixels, s.width, s.height}, fromRow, toRow);
+    if (pausedMarkShown) {
+        // The mark goes on a copy: shownPixels stays the game's picture.
+        markedPixels = shownPixels;
+        stampPausedMark(markedPixels, s.width, s.height);
+        presenter->draw({markedPixels, s.width, s.height}, 0, s.height);
+    } else {
+        presenter->draw({shownPixels, s.width, s.height}, fromRow, toRow);
+    }
     presenter->display();
     return true;
 }

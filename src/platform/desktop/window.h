@@ -35,6 +35,10 @@ public:
     // After the renderer lost its textures (a device reset).
     void lostTextures();
     void toggleFullscreen();
+    // The PAUSED mark over the picture, from the next present on.
+    void showPausedMark(bool shown);
+    // The PAUSED mark over the picture, from the next present on.
+    void showPausedMark(bool shown);
     // The mouse pointer, at window coordinates: hidden over the picture in fullscreen.
     void pointerAt(int x, int y);
 
@@ -61,4 +65,7 @@ private:
     double framePeriodSeconds = 1.0 / 60;
     int scale = 1;  // the window's size when opened
     bool frameFitted = false;
+    bool pausedMarkShown = false;
+    std::vector<uint8_t> markedPixels;  // the picture with the PAUSED mark on it
+    bool pausedMarkShown = false;
 };
