@@ -4,6 +4,7 @@
 #include "maze/game_state.h"
 #include "options/desktop_options.h"
 #include "options/runner_options.h"
+#include "platform/desktop/key_map.h"
 #include "settings/settings.h"
 
 namespace {
@@ -71,10 +72,8 @@ bool keyHasItsOwnJob(SDL_Scancode key) {
     case SDL_SCANCODE_ESCAPE:
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-    case SDL_SCANCODE_F10:
-    case SDL_SCANCODE_F11:
-    case SDL_SCANCODE_PAUSE: return true;
-    default: return false;
+    case SDL_SCANCODE_F11: return true;
+    default: return isPauseKey(key);
     }
 }
 

@@ -44,7 +44,7 @@ TEST(DesktopKeyMap, KeyDownEventsGiveControlAndExtendedKeysOnly) {
         {"Insert", SDL_SCANCODE_INSERT, KMOD_NONE, 0, 0x52},
         {"Delete", SDL_SCANCODE_DELETE, KMOD_NONE, 0, 0x53},
         {"F1", SDL_SCANCODE_F1, KMOD_NONE, 0, 0x3B},
-        {"F10", SDL_SCANCODE_F10, KMOD_NONE, 0, 0x44},
+        {"F9", SDL_SCANCODE_F9, KMOD_NONE, 0, 0x43},
         {"keypad 8, Num Lock off", SDL_SCANCODE_KP_8, KMOD_NONE, 0, 0x48},
         {"keypad 5, Num Lock off", SDL_SCANCODE_KP_5, KMOD_NONE, 0, 0x4C},
         {"keypad point, Num Lock off", SDL_SCANCODE_KP_PERIOD, KMOD_NONE, 0, 0x53},
@@ -57,6 +57,7 @@ TEST(DesktopKeyMap, KeyDownEventsGiveControlAndExtendedKeysOnly) {
         {"space", SDL_SCANCODE_SPACE, KMOD_NONE, -1, 0},
         // Not keys of the game's keyboard.
         {"F12", SDL_SCANCODE_F12, KMOD_NONE, -1, 0},
+        {"F10, which pauses", SDL_SCANCODE_F10, KMOD_NONE, -1, 0},
         {"Shift alone", SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, -1, 0},
     };
     for (const KeyDownCase& c : cases) {

@@ -270,6 +270,24 @@ TEST(PacedClock, ALateTuneIsCaughtUpAndAHeldClockResumesWhereItStood) {
     EXPECT_EQ(paced.wall.t, resumedWall + spanOf(nextTickStart(resumedAt) - resumedAt));
 }
 
+TEST(PacedClock, APauseDuringAPacedDrawingOutlastsTheNextWait) {
+    PacedHost paced;
+    useHost(paced);
+    freshRun();
+    // A drawing's hold ends at the next wait ...
+    paced.clock.holdForDrawing();
+    paced.sleepUntil(nextTickStart(paced.now()), false);
+    EXPECT_FALSE(paced.clock.held());
+    // ... a pause's does not: the wait waits on the wall (here, for a key
+    // that never comes) and the game's time stands still.
+    paced.clock.holdForDrawing();
+    paced.clock.hold();
+    const HostTime heldAt = paced.now();
+    EXPECT_THROW(paced.sleepUntil(nextTickStart(heldAt), false), std::runtime_error);
+    EXPECT_EQ(paced.now(), heldAt);
+    EXPECT_TRUE(paced.clock.held());
+}
+
 TEST(PacedClock, AFarLagIsForgivenNotCaughtUpInABurst) {
     PacedHost paced;
     useHost(paced);

@@ -2,8 +2,9 @@
 # The desktop game's input and settings end to end: every option's and setting's
 # bad value refused before any window opens, the settings file in the XDG
 # folder, then in a virtual X display of 1280 x 1024: --scale 9 opens a window
-# that fits, and on a French layout, with and without Caps Lock, the physical
-# W A S D keys reach the game as the left player's w a s d.
+# that fits; on a French layout, with and without Caps Lock, the physical
+# W A S D keys reach the game as the left player's w a s d; F10, another
+# window taking the focus and minimising pause the game, and a key resumes it.
 # Usage: input.sh BUILD_DIR. Exit 77 (skipped) when no X session can be had.
 set -u
 
@@ -24,6 +25,8 @@ fail() {
   failures=$((failures + 1))
 }
 pass() { echo "ok: $*"; }
+at_least() { [ "$1" -ge "$2" ]; }
+at_most() { [ "$1" -le "$2" ]; }
 check() {  # check DESCRIPTION COMMAND...
   local what=$1
   shift
@@ -87,7 +90,8 @@ fi
 # key right of L (keycode 47) types m.
 setxkbmap fr || fail "setxkbmap fr"
 TRACE=$WORK/trace
-if ! start_game "$GAME" --scale 9 --mute; then
+# Level 5's maze is big enough to be still in play at the end.
+if ! start_game "$GAME" --scale 9 --mute --level 5; then
   fail "the game opens a window ($(cat "$TRACE.stderr"))"
   exit 1
 fi
@@ -108,8 +112,8 @@ check "play starts" wait_for_trace tones 2 20
 # Keys as the game received them since the last call, in TYPED: "code,scan ...".
 KEYS_SEEN=0
 keys_since() {
-  TYPED=$(grep ' key ' "$TRACE" | tail -n +$((KEYS_SEEN + 1)) | awk '{ printf "%s,%s ", $3, $4 }')
-  KEYS_SEEN=$(grep -c ' key ' "$TRACE")
+  TYPED=$(grep -E ' key [0-9]+ [0-9]+$' "$TRACE" | tail -n +$((KEYS_SEEN + 1)) | awk '{ printf "%s,%s ", $3, $4 }')
+  KEYS_SEEN=$(grep -cE ' key [0-9]+ [0-9]+$' "$TRACE")
 }
 keys_since
 # Physical W A S D (X keycodes 25 38 39 40), then the m key (47) and h (43).
@@ -130,6 +134,68 @@ xdotool key shift+25 Up
 sleep 0.5
 keys_since
 check "US layout: Shift+W gives w, Up the right player's bite (got $TYPED)" [ "$TYPED" = "119,0 0,72 " ]
+
+# --- Pause ---
+# The game's time at a pause and at its resume, from the trace's last such lines.
+moment_of() { grep " $1 " "$TRACE" | tail -n 1 | awk '{ print $NF }'; }
+# The PAUSED mark: white text on black in the middle of the 1280 x 960 picture.
+MARK=128x64+576+448
+WHITE=(255 255 255)
+keys_since
+xdotool key F10
+check "F10 pauses" wait_for_trace "pause F10" 1 5
+sleep 0.3
+screenshot "$WORK/paused-1.png"
+sleep 1.2
+screenshot "$WORK/paused-2.png"
+still=$(compare -metric AE "$WORK/paused-1.png" "$WORK/paused-2.png" null: 2>&1 | cut -d' ' -f1)
+check "paused, the picture stands still for 1.2 s ($still pixels differ)" [ "$still" = 0 ]
+check "the PAUSED mark is drawn over it" at_least "$(colour_count "$WORK/paused-2.png" "${WHITE[@]}" $MARK)" 150
+tunes_before=$(grep -c ' tones' "$TRACE")
+xdotool key h
+check "a key resumes" wait_for_trace resume 1 5
+check "the game's time stood still over the pause ($(moment_of pause) to $(moment_of resume))" \
+  [ "$(moment_of pause)" = "$(moment_of resume)" ]
+sleep 1.5
+screenshot "$WORK/resumed.png"
+moved=$(compare -metric AE "$WORK/paused-2.png" "$WORK/resumed.png" null: 2>&1 | cut -d' ' -f1)
+check "after the resume the game goes on ($moved pixels differ)" at_least "${moved%.*}" 1000
+check "and the mark is gone" at_most "$(colour_count "$WORK/resumed.png" 0 0 0 $MARK)" 4000
+
+xmessage -center "another window" 2>/dev/null &
+OTHER=$!
+check "another window taking the focus pauses" wait_for_trace "pause focus" 1 5
+xdotool windowactivate --sync "$GAME_WINDOW" >/dev/null 2>&1
+sleep 0.5
+check "coming back does not resume by itself" [ "$(grep -c ' resume' "$TRACE")" -eq 1 ]
+xdotool key x
+check "a key resumes after the focus came back" wait_for_trace resume 2 5
+kill "$OTHER" 2>/dev/null
+xdotool windowminimize --sync "$GAME_WINDOW" >/dev/null 2>&1
+check "minimising pauses" wait_for_trace "pause minimised" 1 5
+xdotool windowactivate --sync "$GAME_WINDOW" >/dev/null 2>&1
+sleep 0.3
+xdotool key y
+check "a key resumes after the window is back" wait_for_trace resume 3 5
+check "the game's time stood still over each pause" bash -c "grep -E ' (pause|resume) ' '$TRACE' |
+  awk '\$2 == \"pause\" { t = \$NF; next } \$NF != t { bad = 1 } END { exit bad }'"
+keys_since
+check "the keys that resumed were not the game's (got $TYPED)" [ -z "$TYPED" ]
+kill "$GAME_PID" 2>/dev/null
+wait "$GAME_PID" 2>/dev/null
+GAME_PID=""
+
+# --no-pause-on-focus-loss: the game plays on behind another window.
+TRACE=$WORK/trace-background
+start_game "$GAME" --mute --no-pause-on-focus-loss || fail "the game opens its window a second time"
+wait_for_trace tones 1 20
+xmessage -center "another window" 2>/dev/null &
+OTHER=$!
+sleep 1
+xdotool windowminimize --sync "$GAME_WINDOW" >/dev/null 2>&1
+sleep 0.5
+check "with --no-pause-on-focus-loss neither the focus nor minimising pauses" [ "$(grep -c ' pause' "$TRACE")" -eq 0 ]
+kill "$OTHER" 2>/dev/null
 
 [ "$failures" -eq 0 ] || { echo "$failures checks failed"; exit 1; }
 echo "all input checks passed"

@@ -101,6 +101,7 @@ bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
         startTime, startedAt, [this](HostTime moment, std::span<const KeyPress> keys) { deliver(moment, keys); },
         [this] { reachedEnd(); });
     keyReader = KeyReader(options.keys);
+    pauseOnFocusLoss = options.pauseOnFocusLoss;
     trace.note("start");
     if (!window.open(options.window, error)) return false;
     noteEndingSignals();
@@ -186,6 +187,20 @@ void DesktopHost::handleKeyDown(const SDL_KeyboardEvent& event) {
         if (!event.repeat) window.toggleFullscreen();
         return;
     }
+    // The key that ends a pause is not the game's, nor are its repeats.
+    if (paused || (event.repeat && key.scancode == resumingKey)) {
+        keyReader.keyTaken();
+        if (paused && !isModifier(key.scancode)) {
+            resumingKey = key.scancode;
+            resume();
+        }
+        return;
+    }
+    if (isPauseKey(key.scancode)) {
+        keyReader.keyTaken();
+        if (!event.repeat) pause(SDL_GetScancodeName(key.scancode));
+        return;
+    }
     if (replaying) {
         keyReader.keyTaken();
         if (key.scancode == SDL_SCANCODE_ESCAPE) requestEnd(0);
@@ -194,24 +209,60 @@ void DesktopHost::handleKeyDown(const SDL_KeyboardEvent& event) {
     if (auto press = keyReader.keyDown(key)) type(*press);
 }
 
+void DesktopHost::handleWindowEvent(const SDL_WindowEvent& event) {
+    if (event.event == SDL_WINDOWEVENT_CLOSE) requestEnd(0);
+    const bool toBackground = event.event == SDL_WINDOWEVENT_FOCUS_LOST || event.event == SDL_WINDOWEVENT_MINIMIZED;
+    if (toBackground && pauseOnFocusLoss) pause(event.event == SDL_WINDOWEVENT_MINIMIZED ? "minimised" : "focus");
+    window.handle(event);
+}
+
+void DesktopHost::handlePadEvent(const SDL_Event& event) {
+    const std::vector<KeyPress> presses = gamepads.handle(event, gamePhase());
+    // A button ends a pause and is not the game's; a lost pad's Escape waits
+    // for the game's time to go on.
+    if (paused && event.type == SDL_CONTROLLERBUTTONDOWN) {
+        resume();
+        return;
+    }
+    if (paused && event.type == SDL_CONTROLLERAXISMOTION) return;
+    for (const KeyPress& press : presses) type(press);
+}
+
+// The game's time stands still: no turn, no tune, no drawing goes on, and the
+// window shows the frozen picture under the PAUSED mark.
+void DesktopHost::pause(const char* why) {
+    if (paused || endRequested) return;
+    paused = true;
+    clock->hold();
+    speaker.hold(true);
+    window.showPausedMark(true);
+    trace.note("pause %s %lld", why, static_cast<long long>(clock->present()));
+}
+
+void DesktopHost::resume() {
+    paused = false;
+    clock->resume(steady_clock::now());
+    speaker.hold(false);
+    window.showPausedMark(false);
+    trace.note("resume %lld", static_cast<long long>(clock->present()));
+}
+
 void DesktopHost::handle(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN && event.type != SDL_TEXTINPUT) keyReader.otherEvent();
     switch (event.type) {
     case SDL_QUIT: requestEnd(caughtSignal); break;
-    case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) requestEnd(0);
-        window.handle(event.window);
-        break;
+    case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
     case SDL_MOUSEMOTION: window.pointerAt(event.motion.x, event.motion.y); break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: window.lostTextures(); break;
     case SDL_KEYDOWN: handleKeyDown(event.key); break;
+    case SDL_KEYUP:
+        if (event.key.keysym.scancode == resumingKey) resumingKey = SDL_SCANCODE_UNKNOWN;
+        break;
     case SDL_TEXTINPUT:
         for (const KeyPress& press : keyReader.text(event.text.text)) type(press);
         break;
-    default:
-        for (const KeyPress& press : gamepads.handle(event, gamePhase())) type(press);
-        break;
+    default: handlePadEvent(event); break;
     }
 }
 
@@ -298,9 +349,14 @@ void DesktopHost::playTones(std::span<const Tone> tones) {
     // last sample, which the callback announces a block ahead. The game's time
     // has reached the tune's end; when the card is late, it catches up later.
     SteadyTime playedAt;
-    const SteadyTime giveUp = clock->wallAt(end) + TUNE_GRACE;
     while (!speaker.tuneHandedOver(playedAt)) {
         if (endRequested) return;
+        if (paused) {
+            waitWall(std::nullopt);
+            continue;
+        }
+        // Counted from the tune's end, or from the end of a pause after it.
+        const SteadyTime giveUp = clock->wallAt(end) + TUNE_GRACE;
         const SteadyTime t = steady_clock::now();
         if (t >= giveUp) {
             speaker.stop();
@@ -313,6 +369,7 @@ void DesktopHost::playTones(std::span<const Tone> tones) {
 
 void DesktopHost::drew() {
     if (endRequested) return;
+    while (paused && !endRequested) waitWall(std::nullopt);
     const SteadyTime t = steady_clock::now();
     if (screen().mode == MODE_LORES) {
         // Drawing earns a time debt per operation, slept off a frame at a time;

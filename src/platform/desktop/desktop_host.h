@@ -71,6 +71,10 @@ private:
 
     void handle(const SDL_Event& event);
     void handleKeyDown(const SDL_KeyboardEvent& event);
+    void handleWindowEvent(const SDL_WindowEvent& event);
+    void handlePadEvent(const SDL_Event& event);
+    void pause(const char* why);
+    void resume();
     void type(KeyPress key);
     void requestEnd(int signal);
     void reachedEnd();
@@ -88,6 +92,9 @@ private:
     HostTime startTime = 0;
     KeyReader keyReader;
     Gamepads gamepads;
+    bool pauseOnFocusLoss = true;
+    bool paused = false;
+    SDL_Scancode resumingKey = SDL_SCANCODE_UNKNOWN;  // held down since it ended a pause
     std::chrono::nanoseconds framePeriod{16'666'667};
     SteadyTime lastPresent;
     // Drawing since the last wait: a picture still being drawn is shown only

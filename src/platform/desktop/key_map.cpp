@@ -10,6 +10,7 @@ struct ScanCodeOf {
 };
 
 // Keys with no character of their own: code 0 and the PC keyboard's scan code.
+// F10 pauses the game instead.
 constexpr ScanCodeOf EXTENDED_KEYS[] = {
     {SDL_SCANCODE_UP, SCAN_UP},
     {SDL_SCANCODE_DOWN, SCAN_DOWN},
@@ -30,7 +31,6 @@ constexpr ScanCodeOf EXTENDED_KEYS[] = {
     {SDL_SCANCODE_F7, SCAN_F1 + 6},
     {SDL_SCANCODE_F8, SCAN_F1 + 7},
     {SDL_SCANCODE_F9, SCAN_F1 + 8},
-    {SDL_SCANCODE_F10, SCAN_F1 + 9},
 };
 
 // With Num Lock off the keypad's digits and point are the cursor keys; with it
@@ -64,6 +64,10 @@ std::optional<KeyPress> keyDownPress(const SDL_Keysym& key) {
     if ((key.mod & KMOD_NUM) == 0) return lookUp(KEYPAD_CURSOR_KEYS, key.scancode);
     return std::nullopt;
 }
+
+bool isPauseKey(SDL_Scancode key) { return key == SDL_SCANCODE_PAUSE || key == SDL_SCANCODE_F10; }
+
+bool isModifier(SDL_Scancode key) { return key >= SDL_SCANCODE_LCTRL && key <= SDL_SCANCODE_RGUI; }
 
 std::optional<KeyPress> textPress(char character) {
     const auto code = static_cast<unsigned char>(character);

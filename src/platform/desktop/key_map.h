@@ -13,6 +13,12 @@
 // among them: they come from text input, so that the layout and Shift count.
 std::optional<KeyPress> keyDownPress(const SDL_Keysym& key);
 
+// Pause and F10: the keys that pause the game, kept by the host.
+bool isPauseKey(SDL_Scancode key);
+
+// Shift, Ctrl, Alt and the logo keys, which type nothing by themselves.
+bool isModifier(SDL_Scancode key);
+
 // The key press of one character of text input: the printable ASCII ones.
 std::optional<KeyPress> textPress(char character);
 

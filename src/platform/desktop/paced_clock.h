@@ -55,7 +55,10 @@ public:
     // The game's time stands still while wall time passes, until resume, which
     // anchors the present to the wall moment. A pause holds it; so does a
     // paced drawing, through holdForDrawing, which the next wait resumes.
-    void hold() { timeHeld = true; }
+    void hold() {
+        timeHeld = true;
+        heldForDrawing = false;
+    }
     void holdForDrawing() { timeHeld = heldForDrawing = true; }
     void resume(SteadyTime at);
     bool held() const { return timeHeld; }

@@ -37,8 +37,6 @@ public:
     void toggleFullscreen();
     // The PAUSED mark over the picture, from the next present on.
     void showPausedMark(bool shown);
-    // The PAUSED mark over the picture, from the next present on.
-    void showPausedMark(bool shown);
     // The mouse pointer, at window coordinates: hidden over the picture in fullscreen.
     void pointerAt(int x, int y);
 
@@ -67,5 +65,4 @@ private:
     bool frameFitted = false;
     bool pausedMarkShown = false;
     std::vector<uint8_t> markedPixels;  // the picture with the PAUSED mark on it
-    bool pausedMarkShown = false;
 };
