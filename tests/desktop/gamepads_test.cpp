@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,9 @@ protected:
         SDL_Quit();
     }
 
-    void open(PadChoices choices = {}) {
+    void open(PadChoices choices = {}, const std::string& mappings = "") {
         std::string error;
-        ASSERT_TRUE(pads.open(choices, "", error)) << error;
+        ASSERT_TRUE(pads.open(choices, mappings, error)) << error;
     }
 
     // Plugs in a virtual pad of the given make; returns its joystick.
@@ -174,4 +175,26 @@ TEST_F(GamepadsTest, TheSettingsChooseAPadByItsMakeOrNone) {
     EXPECT_EQ(playerOf(other), -1) << "the left player takes no pad, the right one only his make";
     EXPECT_EQ(playerOf(chosen), 1);
     EXPECT_EQ(press(chosen, SDL_CONTROLLER_BUTTON_A), "<72>");
+}
+
+TEST_F(GamepadsTest, AMappingsFileIsAddedToSDLsOwn) {
+    // A pad of this make with its first two buttons the other way round.
+    SDL_Joystick* probe = plugIn();
+    char guid[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(probe), guid, sizeof guid);
+    unplug(probe, ON_TITLE);
+    const std::string file = ::testing::TempDir() + "vok-tirn-mappings.txt";
+    std::ofstream(file) << guid << ",Swapped pad,a:b1,b:b0,start:b6,platform:Linux,\n";
+    open({}, file);
+    SDL_Joystick* pad = plugIn();
+    // Joystick button 1 is now the south button: the left player's bite.
+    SDL_JoystickSetVirtualButton(pad, 1, 1);
+    EXPECT_EQ(pump(IN_PLAY), "w");
+    SDL_JoystickSetVirtualButton(pad, 1, 0);
+    pump(IN_PLAY);
+
+    std::string error;
+    Gamepads other;
+    EXPECT_FALSE(other.open({}, "/no/such/mappings.txt", error));
+    EXPECT_NE(error.find("/no/such/mappings.txt"), std::string::npos) << error;
 }
