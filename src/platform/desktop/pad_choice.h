@@ -3,8 +3,6 @@
 
 #include <SDL.h>
 
-#include <array>
-
 #include "platform/desktop/player_keys.h"
 
 struct PadChoice {
@@ -17,4 +15,4 @@ struct PadChoice {
     SDL_JoystickGUID guid{};
 };
 
-using PadChoices = std::array<PadChoice, PLAYER_COUNT>;
+using PadChoices = SignedIndexArray<PadChoice, PLAYER_COUNT>;

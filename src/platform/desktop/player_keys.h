@@ -4,8 +4,7 @@
 
 #include <SDL.h>
 
-#include <array>
-
+#include "maze/signed_index_array.h"
 #include "platform/host/key_queue.h"
 #include "platform/key_codes.h"
 
@@ -24,11 +23,11 @@ constexpr KeyPress COMMAND_PRESSES[PLAYER_COUNT][COMMAND_COUNT] = {
 
 // The physical key (SDL scancode: a position on the keyboard, whatever its
 // layout) of each player's commands.
-using PlayerKeys = std::array<SDL_Scancode, COMMAND_COUNT>;
-using KeyBindings = std::array<PlayerKeys, PLAYER_COUNT>;
+using PlayerKeys = SignedIndexArray<SDL_Scancode, COMMAND_COUNT>;
+using KeyBindings = SignedIndexArray<PlayerKeys, PLAYER_COUNT>;
 
 // The keys of the key chart, by their place on a US keyboard.
-constexpr KeyBindings DEFAULT_KEY_BINDINGS = {{
-    {SDL_SCANCODE_D, SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_W},
-    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT, SDL_SCANCODE_DOWN, SDL_SCANCODE_UP},
-}};
+constexpr KeyBindings DEFAULT_KEY_BINDINGS{{{
+    PlayerKeys{{{SDL_SCANCODE_D, SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_W}}},
+    PlayerKeys{{{SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT, SDL_SCANCODE_DOWN, SDL_SCANCODE_UP}}},
+}}};
