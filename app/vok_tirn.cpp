@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         std::fputs(settingsText(settings).c_str(), stdout);
         return 0;
     }
-    if (settings.level != 1) gameOptions.emplace_back(&LEVEL_OPTION, std::to_string(settings.level));
+    if (settings.level != 1) gameOptions.insert(gameOptions.begin(), {&LEVEL_OPTION, std::to_string(settings.level)});
 
     RunSettings run;
     if (!applyRunOptions(gameOptions, run, error)) return usageError(error);
