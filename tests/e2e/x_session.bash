@@ -61,8 +61,12 @@ start_game() {
   SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-disk} SDL_DISKAUDIOFILE=${SDL_DISKAUDIOFILE:-$TRACE.raw} \
     VOK_TIRN_TRACE="$TRACE" "$game" "$@" 2>"$TRACE.stderr" &
   GAME_PID=$!
+  # SDL may make its window anew when it sets up the renderer: the window is
+  # the one there once the trace tells that the window is ready.
   for _ in $(seq 100); do
-    GAME_WINDOW=$(xdotool search --name '^VOK-TIRN$' 2>/dev/null | head -n 1)
+    GAME_WINDOW=""
+    grep -q ' window ' "$TRACE" 2>/dev/null &&
+      GAME_WINDOW=$(xdotool search --name '^VOK-TIRN$' 2>/dev/null | tail -n 1)
     [ -n "$GAME_WINDOW" ] && break
     sleep 0.1
   done
@@ -82,7 +86,8 @@ wait_for_trace() {
 
 # A screenshot of the game's window as it is on the screen.
 screenshot() {
-  import -window "$GAME_WINDOW" "$1" 2>/dev/null
+  # import waits for ever on a window that has gone: give it a few seconds.
+  timeout 10 import -window "$GAME_WINDOW" "$1" 2>/dev/null
 }
 
 # How many pixels of the image (or of a part: WxH+X+Y) are within 12 of the colour in
