@@ -80,7 +80,7 @@ rm -f "$settings"
 check "a missing default settings file is no error" [ $? -eq 0 ]
 
 # --- A real window on a 1280 x 1024 screen ---
-if ! start_x_session "$WORK" 1280x1024; then
+if ! X_SCREEN=1280x1024 start_x_session "$WORK"; then
   echo "SKIPPED: no X session for the window checks: $X_FAILURE"
   [ "$failures" -eq 0 ] && exit 77
   exit 1
