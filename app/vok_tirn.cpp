@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
         std::fputs(settingsText(settings).c_str(), stdout);
         return 0;
     }
+    if (renderer) settings.desktop.window.renderer = *renderer;
     if (settings.level != 1) gameOptions.insert(gameOptions.begin(), {&LEVEL_OPTION, std::to_string(settings.level)});
 
     RunSettings run;
