@@ -44,10 +44,9 @@ int main(int argc, char** argv) {
     if (!commandLine->operands.empty()) return usageError("unexpected argument " + commandLine->operands[0]);
     std::string settingsPath = defaultSettingsPath();
     bool namedSettings = false, printSettings = false;
-    std::vector<GivenOption> gameOptions;  // those a recording's start line repeats
+    std::vector<GivenOption> gameOptions;
     const OptionSpec* gameOptionGiven = nullptr;
     std::string recordPath, replayPath, savePath;
-    std::optional<RendererChoice> renderer;
     for (const auto& [option, value] : commandLine->given) {
         if (option == &HELP_OPTION) {
             std::fputs(helpText(desktopProgram()).c_str(), stdout);
@@ -55,9 +54,6 @@ int main(int argc, char** argv) {
         } else if (option == &VERSION_OPTION) {
             std::printf("vok-tirn %s\n", VOK_TIRN_VERSION);
             return 0;
-        } else if (option == &RENDERER_OPTION) {
-            renderer = rendererChoiceNamed(value);
-            if (!renderer) return usageError("--renderer takes auto, gpu or software");
         } else if (option == &CONFIG_OPTION) {
             settingsPath = value;
             namedSettings = true;
@@ -65,8 +61,6 @@ int main(int argc, char** argv) {
             printSettings = true;
         } else if (option == &LEVEL_OPTION || option == &LEFT_OPTION || option == &RIGHT_OPTION) {
             if (!gameOptionGiven) gameOptionGiven = option;
-            // The level is a setting too, added below as the settings give it.
-            if (option != &LEVEL_OPTION) gameOptions.emplace_back(option, value);
         } else if (option == &RECORD_OPTION) {
             recordPath = value;
         } else if (option == &REPLAY_OPTION) {
@@ -85,8 +79,12 @@ int main(int argc, char** argv) {
         std::fputs(settingsText(settings).c_str(), stdout);
         return 0;
     }
-    if (renderer) settings.desktop.window.renderer = *renderer;
-    if (settings.level != 1) gameOptions.insert(gameOptions.begin(), {&LEVEL_OPTION, std::to_string(settings.level)});
+    // Those of the settings that decide the game, as a recording's start line repeats them.
+    if (settings.level != 1) gameOptions.emplace_back(&LEVEL_OPTION, std::to_string(settings.level));
+    for (const OptionSpec* side : {&LEFT_OPTION, &RIGHT_OPTION}) {
+        const PlayerKind kind = settings.players[side == &LEFT_OPTION ? 0 : 1];
+        if (kind != PlayerKind::HUMAN) gameOptions.emplace_back(side, std::string(playerKindName(kind)));
+    }
 
     RunSettings run;
     if (!applyRunOptions(gameOptions, run, error)) return usageError(error);

@@ -5,6 +5,7 @@
 #include "options/desktop_options.h"
 #include "options/runner_options.h"
 #include "platform/desktop/key_map.h"
+#include "platform/desktop/presentation.h"
 #include "settings/settings.h"
 
 namespace {
@@ -39,6 +40,18 @@ std::optional<std::string> setOption(Settings& settings, const OptionSpec& optio
         *switched = &option == &NO_PAUSE_ON_FOCUS_LOSS_OPTION ? !*on : *on;
         return std::nullopt;
     }
+    if (&option == &RENDERER_OPTION) {
+        const auto renderer = rendererChoiceNamed(value);
+        if (!renderer) return "takes auto, gpu or software";
+        desktop.window.renderer = *renderer;
+        return std::nullopt;
+    }
+    if (&option == &LEFT_OPTION || &option == &RIGHT_OPTION) {
+        const auto kind = playerKindNamed(value);
+        if (!kind) return "takes human, wanderer, eater or hunter";
+        settings.players[&option == &LEFT_OPTION ? 0 : 1] = *kind;
+        return std::nullopt;
+    }
     const Number number = &option == &SCALE_OPTION    ? Number{1, MAX_SCALE, &desktop.window.scale}
                           : &option == &VOLUME_OPTION ? Number{0, MAX_VOLUME, &desktop.volume}
                                                       : Number{1, MAX_LEVEL, &settings.level};
@@ -58,6 +71,9 @@ std::optional<std::string> optionValue(const Settings& settings, const OptionSpe
         return std::to_string(desktop.window.scale);
     }
     if (&option == &VOLUME_OPTION) return std::to_string(desktop.volume);
+    if (&option == &RENDERER_OPTION) return std::string(rendererChoiceName(desktop.window.renderer));
+    if (&option == &LEFT_OPTION) return std::string(playerKindName(settings.players[0]));
+    if (&option == &RIGHT_OPTION) return std::string(playerKindName(settings.players[1]));
     return std::to_string(settings.level);
 }
 

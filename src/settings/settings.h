@@ -2,16 +2,19 @@
 // their gamepads, as the settings file and the command line give them.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "computer/player_kind.h"
 #include "options/option_table.h"
 #include "platform/desktop/desktop_host.h"
 
 struct Settings {
     DesktopOptions desktop;
     int level = 1;
+    std::array<PlayerKind, 2> players{PlayerKind::HUMAN, PlayerKind::HUMAN};  // left, right
 };
 
 // Sets the option's setting from a value as the settings file writes it ("yes"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "options/desktop_options.h"
+#include "platform/desktop/presentation.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ TEST(SettingsFile, SetsOptionsKeysAndPads) {
                        "volume = 0\n"
                        "level = 99\n"
                        "no-pause-on-focus-loss = yes\n"
+                       "renderer = software\n"
+                       "left = wanderer\n"
+                       "right = hunter\n"
                        "\n"
                        "[keys]\n"
                        "left-bite = E\n"
@@ -56,6 +60,9 @@ TEST(SettingsFile, SetsOptionsKeysAndPads) {
     EXPECT_EQ(s.desktop.volume, 0);
     EXPECT_EQ(s.level, 99);
     EXPECT_FALSE(s.desktop.pauseOnFocusLoss);
+    EXPECT_EQ(s.desktop.window.renderer, RendererChoice::software);
+    EXPECT_EQ(s.players[0], PlayerKind::WANDERER);
+    EXPECT_EQ(s.players[1], PlayerKind::HUNTER);
     EXPECT_EQ(s.desktop.keys[0][BITE], SDL_SCANCODE_E);
     EXPECT_EQ(s.desktop.keys[0][TURN_RIGHT], SDL_SCANCODE_KP_6);
     EXPECT_EQ(s.desktop.keys[0][TURN_LEFT], SDL_SCANCODE_A);  // untouched
@@ -75,6 +82,8 @@ TEST(SettingsFile, NamesTheLineAndTheFaultOfABadFile) {
         {"[options]\nvolume = -1\n", "2: volume needs a whole number from 0 to 100"},
         {"[options]\nlevel = 0\n", "2: level needs a whole number from 1 to 99"},
         {"[options]\nfullscreen = maybe\n", "2: fullscreen needs yes or no"},
+        {"[options]\nrenderer = opengl\n", "2: renderer takes auto, gpu or software"},
+        {"[options]\nleft = robot\n", "2: left takes human, wanderer, eater or hunter"},
         {"[options]\nfullscreen =\n", "2: fullscreen needs yes or no"},
         {"[options]\nzoom = 2\n", "2: unknown key zoom in [options]"},
         {"[options]\nscale = 2\nscale = 3\n", "3: scale is set twice (first on line 2)"},
@@ -137,8 +146,9 @@ TEST(SettingsFile, LivesInTheXdgConfigFolder) {
 
 TEST(Settings, TheCommandLineOverridesTheFileAndPrintedSettingsReadBackTheSame) {
     Settings s;
-    ASSERT_EQ(readText("[options]\nscale = 3\nvolume = 20\n[keys]\nright-bite = I\n[pads]\nright = none\n", s), "");
-    std::vector<std::string> words = {"--volume", "70", "--mute", "--level=12", "--no-pause-on-focus-loss"};
+    ASSERT_EQ(readText("[options]\nscale = 3\nvolume = 20\nright = eater\n[keys]\nright-bite = I\n[pads]\nright = none\n", s), "");
+    std::vector<std::string> words = {"--volume", "70", "--mute", "--level=12", "--no-pause-on-focus-loss",
+                                      "--left",   "eater", "--right", "human", "--renderer", "gpu"};
     std::vector<char*> arguments;
     for (std::string& w : words) arguments.push_back(w.data());
     std::string error;
@@ -150,6 +160,9 @@ TEST(Settings, TheCommandLineOverridesTheFileAndPrintedSettingsReadBackTheSame) 
     EXPECT_TRUE(s.desktop.mute);
     EXPECT_EQ(s.level, 12);
     EXPECT_FALSE(s.desktop.pauseOnFocusLoss);
+    EXPECT_EQ(s.players[0], PlayerKind::EATER);
+    EXPECT_EQ(s.players[1], PlayerKind::HUMAN);
+    EXPECT_EQ(s.desktop.window.renderer, RendererChoice::gpu);
 
     Settings again;
     ASSERT_EQ(readText(settingsText(s), again), "");
@@ -171,6 +184,8 @@ TEST(Settings, EveryOptionsBadValueOnTheCommandLineIsNamed) {
         {{"--scale", "17"}, "--scale needs a whole number from 1 to 16"},
         {{"--volume", "x"}, "--volume needs a whole number from 0 to 100"},
         {{"--level", "100"}, "--level needs a whole number from 1 to 99"},
+        {{"--renderer", "fast"}, "--renderer takes auto, gpu or software"},
+        {{"--right", "robot"}, "--right takes human, wanderer, eater or hunter"},
     };
     for (auto [words, message] : cases) {
         std::vector<char*> arguments;

@@ -45,10 +45,18 @@ PresentationChoice automaticChoice(SDL_Window* window) {
 }  // namespace
 
 std::optional<RendererChoice> rendererChoiceNamed(std::string_view name) {
-    if (name == "auto") return RendererChoice::automatic;
-    if (name == "gpu") return RendererChoice::gpu;
-    if (name == "software") return RendererChoice::software;
+    for (RendererChoice choice : {RendererChoice::automatic, RendererChoice::gpu, RendererChoice::software})
+        if (rendererChoiceName(choice) == name) return choice;
     return std::nullopt;
+}
+
+std::string_view rendererChoiceName(RendererChoice choice) {
+    switch (choice) {
+    case RendererChoice::gpu: return "gpu";
+    case RendererChoice::software: return "software";
+    case RendererChoice::automatic: break;
+    }
+    return "auto";
 }
 
 PresentationChoice choosePresentation(RendererChoice choice, SDL_Window* window) {

@@ -16,6 +16,7 @@ enum class RendererChoice { automatic, gpu, software };
 
 // "auto", "gpu" or "software"; nothing for any other word.
 std::optional<RendererChoice> rendererChoiceNamed(std::string_view name);
+std::string_view rendererChoiceName(RendererChoice choice);
 
 struct PresentationChoice {
     Presentation path;
