@@ -16,6 +16,7 @@
 #include "options/player_options.h"
 #include "options/runner_options.h"
 #include "platform/desktop/desktop_host.h"
+#include "platform/host/screen_pixels.h"
 #include "recording/recorder.h"
 #include "recording/replay.h"
 #include "runner/capture.h"
@@ -119,6 +120,12 @@ int main(int argc, char** argv) {
         host.watchKeys([&](HostTime moment, std::span<const KeyPress> keys) { recorder.keys(moment, keys); });
     }
     if (replay) host.replay(replay->keys, replay->end);
+    // A level is in play on the 640 x 480 screen while balls are left and no
+    // one has quit; the quit dialog marks its wait.
+    host.watchGame([] {
+        return GamePhase{screen().mode == MODE_HIRES && game.ballsLeft > 0 && game.quitState == QUIT_STATE_PLAYING,
+                         game.quitState == QUIT_STATE_ASKING};
+    });
     useHost(host);
     installPlayers(run.players[LEFT_PLAYER], run.players[RIGHT_PLAYER]);
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "maze/game_state.h"
 #include "platform/desktop/key_map.h"
 #include "platform/host/screen_pixels.h"
 
@@ -73,13 +72,6 @@ int timeoutMilliseconds(SteadyTime from, SteadyTime to) {
     const int64_t ns = (to - from).count();
     if (ns <= 0) return 0;
     return static_cast<int>(std::min<int64_t>((ns + 999'999) / 1'000'000, 1'000'000));
-}
-
-// Read from the game's state: a level is in play on the 640 x 480 screen while
-// balls are left and no one has quit; the quit dialog marks its wait.
-GamePhase gamePhase() {
-    return {screen().mode == MODE_HIRES && game.ballsLeft > 0 && game.quitState == QUIT_STATE_PLAYING,
-            game.quitState == QUIT_STATE_ASKING};
 }
 
 // For the trace: FNV-1a of the screen's pixels, which tells one picture from another.

@@ -48,6 +48,10 @@ public:
     // Told every group of keys as it reaches the game (a recorder).
     void watchKeys(PacedClock::Delivery watcher) { keysWatcher = std::move(watcher); }
 
+    // Where the game stands, as the pads need it; the program reads it from
+    // the game, which the host does not know. Without it: never in play.
+    void watchGame(std::function<GamePhase()> phase) { gamePhase = std::move(phase); }
+
     // Play the keys instead of the players': the keyboard keeps only the
     // window keys, and Escape ends the replay. At the end moment the game's
     // time stands still on the last picture until Escape or the window's close.
@@ -105,6 +109,7 @@ private:
     std::optional<SteadyTime> drawnAt;
     SteadyTime paceDeadline;  // how far the drawing on the 320 x 200 screen may run ahead
     PacedClock::Delivery keysWatcher;
+    std::function<GamePhase()> gamePhase = [] { return GamePhase{}; };
     bool replaying = false;
     bool endRequested = false;
     int endSignal = 0;
