@@ -70,7 +70,8 @@ const char* modeName(ScreenMode mode) {
 
 }  // namespace
 
-std::optional<std::string> encodePng(const unsigned char* pixels, int width, int height) {
+std::optional<std::string> encodePng(const unsigned char* pixels, int width, int height,
+                                     std::optional<uint8_t> transparent) {
     std::string png = "\x89PNG\r\n\x1a\n";
     std::string header;
     putBigEndian(header, static_cast<uint32_t>(width));
@@ -84,6 +85,12 @@ std::optional<std::string> encodePng(const unsigned char* pixels, int width, int
         palette.push_back(static_cast<char>(c.b));
     }
     putChunk(png, "PLTE", palette);
+    if (transparent) {
+        // Opacity for the palette's entries up to the transparent one; the rest stay opaque.
+        std::string opacity(*transparent + 1u, '\xFF');
+        opacity.back() = 0;
+        putChunk(png, "tRNS", opacity);
+    }
     const auto rowLength = static_cast<std::size_t>(width), rows = static_cast<std::size_t>(height);
     std::string raw;
     raw.reserve(rows * (rowLength + 1));

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop game end to end: the real vok-tirn in a virtual X display with a
 # window manager, keys typed on the X keyboard, screenshots of the real window
-# at the title, maze and play screens, the title tune as the sound card got it,
+# at the title, maze and play screens, the window's icon, the title tune as the sound card got it,
 # and the window closed the way a desktop closes it. Usage: desktop.sh BUILD_DIR. Exit 77 (skipped) when no X session
 # can be had. VOK_TIRN_E2E_KEEP=1 keeps the screenshots of a passing run.
 set -u
@@ -125,6 +125,13 @@ fi
 pass "the game opens a window titled VOK-TIRN"
 geometry=$(xdotool getwindowgeometry "$GAME_WINDOW" | sed -n 's/.*Geometry: //p')
 check "on a 1024 x 768 desktop the window opens at scale 1: 640x480 (got $geometry)" [ "$geometry" = 640x480 ]
+# The window's icon is the build's 64-pixel icon, pixel for pixel (0xAARRGGBB,
+# none where it is see-through).
+xprop -id "$GAME_WINDOW" -notype -f _NET_WM_ICON 32c '=$0+' _NET_WM_ICON |
+  sed 's/^[^=]*=//' | grep -o '[0-9][0-9]*' >"$WORK/window-icon"
+convert "$BUILD/icons/icon-64.png" -depth 8 rgba:- | od -A n -v -t u1 -w4 |
+  awk 'BEGIN { print 64; print 64 } { printf "%.0f\n", $4 ? $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 : 0 }' >"$WORK/built-icon"
+check "the window shows the game's 64-pixel icon" cmp -s "$WORK/window-icon" "$WORK/built-icon"
 
 check "the title screen waits for a key" wait_for_trace key-wait 1 20
 sleep 0.4

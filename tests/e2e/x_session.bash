@@ -14,7 +14,7 @@ GAME_WINDOW=""
 # same moment (tests run in parallel) never share one.
 start_x_session() {
   local work=$1 tool n
-  for tool in Xvfb openbox xdotool wmctrl import convert; do
+  for tool in Xvfb openbox xdotool wmctrl xprop import convert; do
     command -v "$tool" >/dev/null || { X_FAILURE="$tool is not installed (scripts/install-deps installs it)"; return 1; }
   done
   unset WAYLAND_DISPLAY

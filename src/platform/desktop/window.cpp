@@ -7,6 +7,7 @@
 #include "platform/desktop/paused_mark.h"
 #include "platform/desktop/renderer_presenter.h"
 #include "platform/desktop/surface_presenter.h"
+#include "platform/desktop/window_icon.h"
 #include "platform/host/screen_pixels.h"
 
 namespace {
@@ -37,6 +38,17 @@ void chooseVideoDrivers() {
     if (SDL_getenv("WAYLAND_DISPLAY")) drivers += "wayland,";
     drivers += "KMSDRM";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+// The window shows the game's icon; a window manager that cannot take it
+// keeps its own.
+void showIcon(SDL_Window* window) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(WINDOW_ICON_ARGB), WINDOW_ICON_SIZE,
+                                                           WINDOW_ICON_SIZE, 32, WINDOW_ICON_SIZE * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 std::string whyNoDisplay() {
@@ -72,6 +84,7 @@ bool Window::open(const WindowOptions& options, std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window, LOGICAL_WIDTH / 2, LOGICAL_HEIGHT / 2);
+    showIcon(window);
 
     chosen = choosePresentation(options.renderer, window);
     if (chosen.path == Presentation::software) {
