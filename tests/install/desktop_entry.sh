@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The desktop entry is valid by desktop-file-validate, and each of its actions
+# starts the game with options the game takes.
+# Usage: desktop_entry.sh DESKTOP_ENTRY OPTION_DOCS_TOOL
+set -u
+ENTRY=${1:?usage: desktop_entry.sh DESKTOP_ENTRY OPTION_DOCS_TOOL}
+OPTION_DOCS=${2:?usage: desktop_entry.sh DESKTOP_ENTRY OPTION_DOCS_TOOL}
+source "$(dirname "$0")/check.bash"
+
+options=$("$OPTION_DOCS" help vok-tirn | sed -n 's/^  \(--[a-z-]*\).*/\1/p')
+actions=$(sed -n 's/^Actions=//p' "$ENTRY" | tr ';' ' ')
+check "the entry offers actions ($actions)" [ -n "$actions" ]
+for action in $actions; do
+  exec=$(sed -n "/^\[Desktop Action $action\]/,/^\[/s/^Exec=//p" "$ENTRY")
+  read -r program arguments <<<"$exec"
+  check "action $action starts vok-tirn (Exec=$exec)" [ "$program" = vok-tirn ]
+  for word in $arguments; do
+    case $word in
+      --*) check "action $action: vok-tirn takes $word" grep -qx -- "$word" <<<"$options" ;;
+    esac
+  done
+done
+
+command -v desktop-file-validate >/dev/null ||
+  finish "desktop-file-validate is not installed (scripts/install-deps installs desktop-file-utils)"
+report=$(desktop-file-validate "$ENTRY" 2>&1)
+status=$?
+check "desktop-file-validate finds nothing to say: ${report:-nothing}" bash -c "[ $status -eq 0 ] && [ -z '$report' ]"
+finish
