@@ -2,6 +2,7 @@
 # entry and the AppStream metadata under the game's reverse-DNS id, and the
 # manual pages, their OPTIONS made from the programs' option tables (and
 # compressed, as installed manuals are).
+
 # The docs go where Debian keeps a package's, named after the program.
 set(CMAKE_INSTALL_DOCDIR share/doc/vok-tirn CACHE PATH "Documentation (share/doc/vok-tirn)")
 include(GNUInstallDirs)
