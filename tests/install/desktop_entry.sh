@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The desktop entry is valid by desktop-file-validate, and each of its actions
-# starts the game with options the game takes.
-# Usage: desktop_entry.sh DESKTOP_ENTRY OPTION_DOCS_TOOL
+# starts the game with options the game takes; with the game built, their
+# values too (the game reads its options in order, so with --version after
+# them it exits 0 only when they are right).
+# Usage: desktop_entry.sh DESKTOP_ENTRY OPTION_DOCS_TOOL [GAME]
 set -u
-ENTRY=${1:?usage: desktop_entry.sh DESKTOP_ENTRY OPTION_DOCS_TOOL}
-OPTION_DOCS=${2:?usage: desktop_entry.sh DESKTOP_ENTRY OPTION_DOCS_TOOL}
+ENTRY=${1:?usage: desktop_entry.sh DESKTOP_ENTRY OPTION_DOCS_TOOL [GAME]}
+OPTION_DOCS=${2:?usage: desktop_entry.sh DESKTOP_ENTRY OPTION_DOCS_TOOL [GAME]}
+GAME=${3:-}
 source "$(dirname "$0")/check.bash"
 
 options=$("$OPTION_DOCS" help vok-tirn | sed -n 's/^  \(--[a-z-]*\).*/\1/p')
@@ -19,6 +22,9 @@ for action in $actions; do
       --*) check "action $action: vok-tirn takes $word" grep -qx -- "$word" <<<"$options" ;;
     esac
   done
+  if [ -n "$GAME" ]; then
+    check "action $action: vok-tirn accepts $arguments" bash -c "'$GAME' $arguments --version >/dev/null 2>&1"
+  fi
 done
 
 command -v desktop-file-validate >/dev/null ||
