@@ -7,11 +7,11 @@ BINDIR=$2 APP_ID=$3
 shift 3
 source "$(dirname "$0")/check.bash"
 
-PREFIX=$(mktemp -d "${TMPDIR:-/tmp}/vok-tirn-install.XXXXXX")
-trap 'rm -rf "$PREFIX"' EXIT
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vok-tirn-install.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+PREFIX=$WORK/prefix
 check "cmake --install into $PREFIX succeeds" \
-  bash -c "cmake --install '$BUILD' --prefix '$PREFIX' >'$PREFIX.log' 2>&1 || { cat '$PREFIX.log'; false; }"
-rm -f "$PREFIX.log"
+  bash -c "cmake --install '$BUILD' --prefix '$PREFIX' >'$WORK/log' 2>&1 || { cat '$WORK/log'; false; }"
 desktop=no
 [ -x "$BUILD/vok-tirn" ] && desktop=yes
 check_placement "" "$PREFIX" "$BINDIR" "$APP_ID" "$desktop" "$@"
