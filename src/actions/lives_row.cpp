@@ -15,7 +15,7 @@ constexpr int16_t ROW_Y = 450;
 struct LifeLook {
     int16_t face;
     int16_t eyes;
-    int16_t mouthCentreTenths;  // the mouth circle's centre below the face's, in tenths of its radius
+    int16_t mouthCentreTenths;  // the mouth circle's centre below the face's, in tenths of the face's radius
     Arc mouth;
     int16_t mouthColour;
 };
