@@ -20,11 +20,12 @@ IconPicture drawIcon(int size) {
     fillBox(0, 0, static_cast<int16_t>(span - 1), static_cast<int16_t>(span - 1), ICON_CLEAR);
     drawSmilingFace(radius, radius, radius);
 
-    IconPicture icon{size, std::vector<uint8_t>(static_cast<std::size_t>(size) * size, ICON_CLEAR)};
+    const auto side = static_cast<std::size_t>(size);
+    IconPicture icon{size, std::vector<uint8_t>(side * side, ICON_CLEAR)};
     const int margin = (size - span * scale) / 2;
     for (int y = 0; y < span * scale; ++y)
         for (int x = 0; x < span * scale; ++x)
-            icon.pixels[(margin + y) * size + margin + x] =
+            icon.pixels[static_cast<std::size_t>((margin + y) * size + margin + x)] =
                 static_cast<uint8_t>(getPixel(static_cast<int16_t>(x / scale), static_cast<int16_t>(y / scale)));
     return icon;
 }
