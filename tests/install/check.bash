@@ -37,7 +37,7 @@ check_placement() {  # check_placement ROOT PREFIX BINDIR APP_ID DESKTOP(yes|no)
   [ "$desktop" = yes ] && programs+=(vok-tirn)
   for program in "${programs[@]}"; do
     check "$program is in $prefix/$bindir" test -x "$top/$bindir/$program"
-    check "its manual is in section 6 where man looks" test -s "$share/man/man6/$program.6.gz"
+    check "$program(6) is in $prefix/share/man/man6" test -s "$share/man/man6/$program.6.gz"
     if command -v man >/dev/null; then
       check "man finds $program(6) in the installed tree" \
         bash -c "[ \"\$(MANPATH='$share/man' man -w 6 '$program')\" = '$share/man/man6/$program.6.gz' ]"
