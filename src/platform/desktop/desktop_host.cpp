@@ -289,8 +289,11 @@ void DesktopHost::handleEvents() {
     presentIfDue(steady_clock::now());
 }
 
+// Waits first and handles after: an event handled here (a key typed, a pause
+// ended) changes what the caller waits for, so the call returns on it rather
+// than wait on for the next. SDL's wait returns at once for events already
+// queued.
 void DesktopHost::waitWall(std::optional<SteadyTime> until) {
-    handleEvents();
     std::optional<SteadyTime> wake = until;
     if (window.stale()) {
         const SteadyTime due = lastPresent + presentPeriod();
@@ -300,6 +303,7 @@ void DesktopHost::waitWall(std::optional<SteadyTime> until) {
     const bool got = wake ? SDL_WaitEventTimeout(&event, timeoutMilliseconds(steady_clock::now(), *wake))
                           : SDL_WaitEvent(&event);
     if (got) handle(event);
+    handleEvents();
 }
 
 HostTime DesktopHost::now() {

@@ -25,8 +25,9 @@ public:
     virtual SteadyTime wallNow() = 0;
     // Handle the events that have arrived, and show the picture if it is due.
     virtual void handleEvents() = 0;
-    // Let wall time pass until the moment (none: until an event), handling
-    // events; may return earlier.
+    // Let wall time pass until the moment (none: until an event), then handle
+    // the events that have arrived; may return earlier, and returns once it
+    // has handled any, as they may change what the clock waits for.
     virtual void waitWall(std::optional<SteadyTime> until) = 0;
 };
 
