@@ -282,5 +282,14 @@ wmctrl -c VOK-TIRN
 wait_for_exit 3
 check "the game with two computer players closes with status 0 (got $STATUS)" [ "$STATUS" = 0 ]
 
+# A sanitizer build's game reports memory faults, leaks and undefined
+# behaviour on its error output (and exits 1, which the checks above see).
+for stderr in "$WORK"/trace-*.stderr; do
+  run=${stderr##*/trace-}
+  report=$(grep -m 1 -A 12 -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$stderr")
+  check "run ${run%.stderr} reports no sanitizer errors${report:+:
+$report}" [ -z "$report" ]
+done
+
 [ "$failures" -eq 0 ] || { echo "$failures checks failed"; exit 1; }
 echo "all desktop checks passed"

@@ -58,8 +58,10 @@ start_game() {
   shift
   : >"$TRACE"
   # SDL's disk audio driver plays in real time into a file: no sound card needed.
+  # VOK_TIRN_GAME_PRELOAD names libraries to keep loaded in the game alone.
   SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-disk} SDL_DISKAUDIOFILE=${SDL_DISKAUDIOFILE:-$TRACE.raw} \
-    VOK_TIRN_TRACE="$TRACE" "$game" "$@" 2>"$TRACE.stderr" &
+    VOK_TIRN_TRACE="$TRACE" env ${VOK_TIRN_GAME_PRELOAD:+LD_PRELOAD="$VOK_TIRN_GAME_PRELOAD"} \
+    "$game" "$@" 2>"$TRACE.stderr" &
   GAME_PID=$!
   # SDL may make its window anew when it sets up the renderer: the window is
   # the one there once the trace tells that the window is ready.
