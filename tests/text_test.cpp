@@ -16,7 +16,7 @@ protected:
         for (int y = s.cellHeight * (row - 1); y < s.cellHeight * row; ++y) {
             uint8_t b = 0;
             for (int i = 0; i < 8; ++i) {
-                if (at(8 * (column - 1) + i, y) != 0) b |= 0x80 >> i;
+                if (at(8 * (column - 1) + i, y) != 0) b = static_cast<uint8_t>(b | 0x80 >> i);
             }
             bits.push_back(b);
         }
