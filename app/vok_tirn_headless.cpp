@@ -8,11 +8,13 @@
 #include <string>
 
 #include "computer/computer_players.h"
+#include "files/output_file.h"
 #include "flow/main_sequence.h"
 #include "maze/game_state.h"
 #include "options/runner_options.h"
 #include "platform/headless/headless_host.h"
 #include "runner/run_settings.h"
+#include "runner/capture.h"
 #include "runner/script.h"
 #include "runner/script_run.h"
 
@@ -71,15 +73,8 @@ int main(int argc, char** argv) {
         applyRunOptions(start.options, settings, error);
     }
 
-    std::FILE* tones = nullptr;
-    if (!settings.tonesPath.empty() && !(tones = std::fopen(settings.tonesPath.c_str(), "w"))) {
-        std::fprintf(stderr, "vok-tirn-headless: cannot write tones file %s\n", settings.tonesPath.c_str());
-        return 2;
-    }
-
     HeadlessHost host(settings.startTime);
     host.setTimeline(timelineOf(*script, host), true);
-    host.setToneLog(tones);
     useHost(host);
     installPlayers(settings.players[LEFT_PLAYER], settings.players[RIGHT_PLAYER]);
     int status = 0;
@@ -89,6 +84,10 @@ int main(int argc, char** argv) {
     } catch (const RunStopped& stop) {
         status = stop.exitStatus;
     }
-    if (tones) std::fclose(tones);
+    if (!settings.tonesPath.empty() && !writeWholeFile(settings.tonesPath, tonesText(host.tonesBegun()), error)) {
+        std::fprintf(stderr, "vok-tirn-headless: cannot write tones file %s: %s\n", settings.tonesPath.c_str(),
+                     error.c_str());
+        return 1;
+    }
     return status;
 }

@@ -29,7 +29,8 @@ TEST_F(CaptureTest, AScreenshotReadBackEqualsTheFramebuffer) {
         screenChanged();
 
         const std::filesystem::path path = scratchDir() / "screen.png";
-        ASSERT_TRUE(writeScreenshot(path.string()));
+        std::string error;
+        ASSERT_TRUE(writeScreenshot(path.string(), error)) << error;
         const Picture picture = readScreenshot(path);
         ASSERT_EQ(picture.width, width);
         ASSERT_EQ(picture.height, height);
@@ -45,7 +46,8 @@ TEST_F(CaptureTest, AScreenshotReadBackEqualsTheFramebuffer) {
 // under 2 KB, the palette's 768 bytes included.
 TEST_F(CaptureTest, APlainScreenMakesASmallFile) {
     const std::filesystem::path path = scratchDir() / "plain.png";
-    ASSERT_TRUE(writeScreenshot(path.string()));
+    std::string error;
+    ASSERT_TRUE(writeScreenshot(path.string(), error)) << error;
     EXPECT_LT(std::filesystem::file_size(path), 2048u);
     EXPECT_EQ(readScreenshot(path).pixels, std::vector<uint8_t>(640 * 480, 0));
 }

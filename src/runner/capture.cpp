@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 
 #include <zlib.h>
 
+#include "files/output_file.h"
 #include "maze/game_state.h"
 #include "platform/host/key_queue.h"
 #include "platform/host/screen_pixels.h"
@@ -38,25 +38,6 @@ std::optional<std::string> deflated(const std::string& raw) {
         return std::nullopt;
     z.resize(size);
     return z;
-}
-
-// Write through a temporary file, so a failed write leaves nothing half-written.
-bool writeWhole(const std::string& path, const std::string& content) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 const char* modeName(ScreenMode mode) {
@@ -105,10 +86,14 @@ std::optional<std::string> encodePng(const unsigned char* pixels, int width, int
     return png;
 }
 
-bool writeScreenshot(const std::string& path) {
+bool writeScreenshot(const std::string& path, std::string& error) {
     const Screen& s = screen();
     const std::optional<std::string> png = encodePng(s.pixels.data(), s.width, s.height);
-    return png && writeWhole(path, *png);
+    if (!png) {
+        error = "the picture cannot be compressed";
+        return false;
+    }
+    return writeWholeFile(path, *png, error);
 }
 
 std::string stateJson(HostTime now, int64_t ticks) {
@@ -147,6 +132,17 @@ std::string stateJson(HostTime now, int64_t ticks) {
     return j;
 }
 
-bool writeStateJson(const std::string& path, HostTime now, int64_t ticks) {
-    return writeWhole(path, stateJson(now, ticks));
+bool writeStateJson(const std::string& path, HostTime now, int64_t ticks, std::string& error) {
+    return writeWholeFile(path, stateJson(now, ticks), error);
+}
+
+std::string tonesText(std::span<const Tone> tones) {
+    std::string text;
+    char line[80];
+    for (const Tone& tone : tones) {
+        std::snprintf(line, sizeof line, "%.3f %.3f %.3f\n", tone.frequencyHz, tone.soundingSeconds * 1000.0,
+                      tone.silentSeconds * 1000.0);
+        text += line;
+    }
+    return text;
 }

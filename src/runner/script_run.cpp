@@ -10,11 +10,12 @@ namespace {
 std::function<void()> captureOf(const ScriptLine& line, const HeadlessHost& host) {
     const bool screenshot = line.kind == ScriptLine::SCREENSHOT;
     return [&host, screenshot, number = line.number, file = line.file] {
-        const bool written =
-            screenshot ? writeScreenshot(file) : writeStateJson(file, host.presentMoment(), host.ticksSinceStart());
+        std::string error;
+        const bool written = screenshot ? writeScreenshot(file, error)
+                                        : writeStateJson(file, host.presentMoment(), host.ticksSinceStart(), error);
         if (written) return;
-        std::fprintf(stderr, "line %d: cannot write %s %s\n", number, screenshot ? "screenshot" : "state",
-                     file.c_str());
+        std::fprintf(stderr, "line %d: cannot write %s %s: %s\n", number, screenshot ? "screenshot" : "state",
+                     file.c_str(), error.c_str());
         throw RunStopped{1};
     };
 }

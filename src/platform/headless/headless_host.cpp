@@ -1,6 +1,7 @@
 #include "platform/headless/headless_host.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 constexpr int64_t IDLE_LIMIT_TICKS = 1'000'000;
@@ -118,9 +119,6 @@ void HeadlessHost::playTones(std::span<const Tone> tones) {
     for (std::size_t i = 0; i < tones.size(); ++i) {
         const Tone& tone = tones[i];
         tonesSoFar.push_back(tone);
-        if (toneLog)
-            std::fprintf(toneLog, "%.3f %.3f %.3f\n", tone.frequencyHz, tone.soundingSeconds * 1000.0,
-                         tone.silentSeconds * 1000.0);
         advanceTo(tuneStart + boundaries[2 * i], false);
         advanceTo(tuneStart + boundaries[2 * i + 1], false);
     }

@@ -2,7 +2,6 @@
 // and a timeline of steps that type keys and act at the moments it names.
 #pragma once
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,9 +40,6 @@ public:
     // the last step has run (the runner); without, time simply goes on (tests).
     void setTimeline(Timeline timeline, bool stopAtEnd);
 
-    // Write every tone begun, one a line: "frequency_hz sounding_ms silent_ms".
-    void setToneLog(std::FILE* log) { toneLog = log; }
-
     // After the program has ended: the remaining CALL steps.
     void finishTimeline();
 
@@ -81,6 +77,5 @@ private:
     HostTime barrierTime = 0;  // TICKS: the moment; IDLE: the moment to give up
     bool inKeyWait = false;    // waitForKey waits and no typed key has ended it
     uint64_t keysTyped = 0;
-    std::FILE* toneLog = nullptr;
     std::vector<Tone> tonesSoFar;
 };
