@@ -1,10 +1,8 @@
 // vok-tirn-headless: runs the whole game on a virtual clock, with keys typed by
 // a script, writing screenshots and state where the script says.
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <span>
-#include <sstream>
 #include <string>
 
 #include "computer/computer_players.h"
@@ -13,9 +11,10 @@
 #include "maze/game_state.h"
 #include "options/runner_options.h"
 #include "platform/headless/headless_host.h"
-#include "runner/run_settings.h"
 #include "runner/capture.h"
+#include "runner/run_settings.h"
 #include "runner/script.h"
+#include "runner/script_file.h"
 #include "runner/script_run.h"
 
 namespace {
@@ -51,30 +50,32 @@ int main(int argc, char** argv) {
     if (commandLine->operands.size() > 1) return usageError("only one script can run");
     const char* scriptPath = commandLine->operands[0].c_str();
 
-    std::ifstream scriptFile(scriptPath, std::ios::binary);
-    if (!scriptFile) {
-        std::fprintf(stderr, "vok-tirn-headless: cannot read script %s\n", scriptPath);
+    std::optional<std::string> text = readScriptFile(scriptPath, error);
+    if (!text) {
+        std::fprintf(stderr, "vok-tirn-headless: cannot read script %s: %s\n", scriptPath, error.c_str());
         return 2;
     }
-    std::stringstream text;
-    text << scriptFile.rdbuf();
-    std::optional<Script> script = parseScript(text.str(), error);
-    if (!script) {
+    // Checked whole before the run, then read again command by command as the
+    // run comes to each; only a start line is kept from the check.
+    std::optional<ScriptLine> start;
+    error.clear();
+    for (ScriptReader check(*text); std::optional<ScriptLine> line = check.next(error);)
+        if (line->kind == ScriptLine::START) start = std::move(line);
+    if (!error.empty()) {
         std::fprintf(stderr, "%s: %s\n", scriptPath, error.c_str());
         return 2;
     }
-    if (!script->empty() && script->front().kind == ScriptLine::START) {
-        const ScriptLine& start = script->front();
-        if (const OptionSpec* twice = givenTwice(*commandLine, start)) {
+    if (start) {
+        if (const OptionSpec* twice = givenTwice(*commandLine, *start)) {
             std::fprintf(stderr, "%s: line %d: %.*s is given both on the command line and in the start line\n",
-                         scriptPath, start.number, static_cast<int>(twice->name.size()), twice->name.data());
+                         scriptPath, start->number, static_cast<int>(twice->name.size()), twice->name.data());
             return 2;
         }
-        applyRunOptions(start.options, settings, error);
+        applyRunOptions(start->options, settings, error);
     }
 
     HeadlessHost host(settings.startTime);
-    host.setTimeline(timelineOf(*script, host), true);
+    host.setTimeline(stepsOf(std::move(*text), host), true);
     useHost(host);
     installPlayers(settings.players[LEFT_PLAYER], settings.players[RIGHT_PLAYER]);
     int status = 0;
@@ -85,8 +86,7 @@ int main(int argc, char** argv) {
         status = stop.exitStatus;
     }
     if (!settings.tonesPath.empty() && !writeWholeFile(settings.tonesPath, tonesText(host.tonesBegun()), error)) {
-        std::fprintf(stderr, "vok-tirn-headless: cannot write tones file %s: %s\n", settings.tonesPath.c_str(),
-                     error.c_str());
+        std::fprintf(stderr, "vok-tirn-headless: %s\n", error.c_str());
         return 1;
     }
     return status;

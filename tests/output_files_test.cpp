@@ -128,6 +128,11 @@ TEST(OutputFiles, TheRunnersFilesLandWhereThePathLeadsOrNothingIsReplaced) {
          },
          1, "Not a directory",
          [](const fs::path& dir, const std::string&) { EXPECT_EQ(fileBytes(dir / "plain"), "plain"); }},
+        {"a name as long as a name may be",
+         [](const fs::path&) { return std::string(255, 'n'); }, 0, "",
+         [](const fs::path& dir, const std::string& reference) {
+             EXPECT_EQ(fileBytes(dir / std::string(255, 'n')), reference);
+         }},
         {"a missing folder", [](const fs::path&) { return "missing/state.json"; }, 1, "No such file or directory",
          [](const fs::path& dir, const std::string&) { EXPECT_FALSE(fs::exists(dir / "missing")); }},
     };
@@ -138,7 +143,7 @@ TEST(OutputFiles, TheRunnersFilesLandWhereThePathLeadsOrNothingIsReplaced) {
         const RunnerResult result = runRunner("", std::string("state ") + REFERENCE + "\nstate " + path + "\n");
         EXPECT_EQ(result.exitStatus, c.exitStatus) << result.output;
         if (c.exitStatus == 1) {
-            EXPECT_NE(result.output.find("line 2: cannot write state " + path + ": " + c.reason), std::string::npos)
+            EXPECT_NE(result.output.find("line 2: cannot write " + path + ": " + c.reason), std::string::npos)
                 << result.output;
         }
         const std::string reference = fileBytes(dir / REFERENCE);
@@ -173,7 +178,8 @@ TEST(OutputFiles, TheTonesFileIsCheckedLikeTheOthers) {
 
     result = runRunner("--tones /dev/full", "idle\n");
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_NE(result.output.find("cannot write tones file /dev/full: No space left on device"), std::string::npos)
+    EXPECT_NE(result.output.find("vok-tirn-headless: cannot write /dev/full: No space left on device"),
+              std::string::npos)
         << result.output;
 }
 
@@ -198,8 +204,8 @@ TEST(OutputFiles, AFullFilesystemLeavesTheOldFileAsItWas) {
         SCOPED_TRACE(line);
         const RunnerResult result = runRunner("", std::string(line) + "\n");
         EXPECT_EQ(result.exitStatus, 1) << result.output;
-        EXPECT_NE(result.output.find("line 1: cannot write "), std::string::npos) << result.output;
-        EXPECT_NE(result.output.find("small/state.json: No space left on device"), std::string::npos)
+        EXPECT_NE(result.output.find("line 1: cannot write small/state.json: No space left on device"),
+                  std::string::npos)
             << result.output;
         EXPECT_EQ(fileBytes(small / "state.json"), "old");
         EXPECT_EQ(partFiles(small), 0);
@@ -215,7 +221,7 @@ TEST(OutputFiles, AFolderWithoutWritePermissionIsRefused) {
     const RunnerResult result = runRunner("", "state locked/state.json\n");
     fs::permissions(dir / "locked", fs::perms(0755));
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_NE(result.output.find("line 1: cannot write state locked/state.json: Permission denied"),
+    EXPECT_NE(result.output.find("line 1: cannot write locked/state.json: Permission denied"),
               std::string::npos)
         << result.output;
     EXPECT_EQ(fileBytes(dir / "locked/state.json"), "old");
@@ -249,7 +255,7 @@ TEST(OutputFiles, AFileWrittenInPartsTakesItsPlaceOnlyWhenCommitted) {
         OutputFile file;
         ASSERT_TRUE(file.open("/dev/full"));
         EXPECT_FALSE(file.write(part) && file.write(part) && file.commit());
-        EXPECT_EQ(file.error(), std::strerror(ENOSPC));
+        EXPECT_EQ(file.error(), std::string("cannot write /dev/full: ") + std::strerror(ENOSPC));
     }
 }
 

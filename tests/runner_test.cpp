@@ -1,10 +1,15 @@
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "flow/main_sequence.h"
 #include "platform/music.h"
+#include "runner/script.h"
+#include "runner/script_file.h"
 #include "runner_output.h"
 #include "test_support.h"
 
@@ -20,9 +25,12 @@ std::pair<int, int> screenshotSize(const std::filesystem::path& path) {
 constexpr const char* TO_PLAY = "idle\nkey Space\nidle\nkey Space\n";
 
 TEST(Runner, RejectsABadScriptWithItsLineNumberAndWritesNothing) {
+    std::string tooManyKeys = "key";
+    for (std::size_t i = 0; i <= MAX_KEYS_PER_LINE; ++i) tooManyKeys += " a";
+    const std::string longWord(1000, 'Q');
     struct Case {
-        const char* badLine;
-        const char* message;
+        std::string badLine;
+        std::string message;
     } cases[] = {
         {"jump 3", "unknown command 'jump'"},
         {"key", "key needs at least one key"},
@@ -32,24 +40,72 @@ TEST(Runner, RejectsABadScriptWithItsLineNumberAndWritesNothing) {
         {"ticks", "ticks needs one count"},
         {"ticks -1", "ticks needs a count"},
         {"ticks 2x", "ticks needs a count"},
+        {"ticks 1000001", "ticks needs a count from 0 to the limit of 1000000, not '1000001'"},
+        {"ticks 1000000000", "ticks needs a count from 0 to the limit of 1000000"},
         {"idle now", "idle takes nothing after it"},
         {"screenshot", "screenshot needs one file name"},
         {"state a.json b.json", "state needs one file name"},
+        {"key " + std::string(MAX_LINE_BYTES, 'a'), "longer than the limit of 4096 bytes"},
+        {tooManyKeys, "more keys than the limit of 256"},
+        // A word is quoted short, with its control bytes escaped.
+        {"key " + longWord, "unknown key '" + longWord.substr(0, 32) + "...'"},
+        {"key \x1b[2J", "unknown key '\\x1b[2J'"},
+        {"\x1b]0;title\x07", "unknown command '\\x1b]0;title\\x07'"},
+        // A file name holds no NUL or control byte.
+        {std::string("screenshot a\0b.png", 18), "a file name cannot hold a NUL or control byte: 'a\\x00b.png'"},
+        {"state \x1b[31mred.json", "a file name cannot hold a NUL or control byte: '\\x1b[31mred.json'"},
     };
     for (const Case& c : cases) {
-        const std::string script = "# a comment\n\nstate early.json\n" + std::string(c.badLine) + "\n";
+        SCOPED_TRACE(quotedExcerpt(c.badLine));
+        const std::string script = "# a comment\n\nstate early.json\n" + c.badLine + "\n";
         const RunnerResult result = runRunner("", script);
-        EXPECT_EQ(result.exitStatus, 2) << c.badLine;
-        EXPECT_NE(result.output.find("line 4: "), std::string::npos) << result.output;
-        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
-        EXPECT_FALSE(std::filesystem::exists(scratchDir() / "early.json")) << c.badLine;
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_NE(result.output.find("line 4: " + c.message), std::string::npos) << result.output;
+        EXPECT_LT(result.output.size(), 300u) << "the message is one short line";
+        EXPECT_FALSE(std::filesystem::exists(scratchDir() / "early.json"));
+        EXPECT_FALSE(std::filesystem::exists(scratchDir() / "a"));
+    }
+}
+
+TEST(Runner, RejectsAScriptThatIsNotARegularFileOrIsTooLarge) {
+    const std::filesystem::path dir = scratchDir();
+    std::filesystem::create_directories(dir / "folder");
+    std::filesystem::remove(dir / "pipe");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    {
+        std::ofstream large(dir / "large.script", std::ios::binary);
+        const std::string lines(1 << 20, '\n');
+        for (std::size_t written = 0; written <= MAX_SCRIPT_BYTES; written += lines.size()) large << lines;
+    }
+    struct Case {
+        const char* script;
+        const char* reason;
+    } cases[] = {
+        {"folder", "Is a directory"},
+        {"pipe", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {"large.script", "larger than the limit of 16 MB"},
+        {"missing.script", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string command =
+            "cd '" + dir.string() + "' && '" + HEADLESS_RUNNER + "' '" + c.script + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_TRUE(pipe);
+        std::string output(400, '\0');
+        output.resize(std::fread(output.data(), 1, output.size(), pipe));
+        const int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << output;
+        EXPECT_NE(output.find(std::string("cannot read script ") + c.script + ": " + c.reason), std::string::npos)
+            << output;
     }
 }
 
 TEST(Runner, RejectsBadOptions) {
     const char* cases[] = {
         "--level 0", "--level 100", "--level x", "--time-of-day -1", "--time-of-day 86400",
-        "--time-of-day", "--speed 3", "--left robot", "--right Hunter", "--left", "",
+        "--time-of-day", "--speed 3", "--left robot", "--right Hunter", "--left", "-x", "",
     };
     for (const char* options : cases) {
         const std::string arguments = *options ? std::string(options) + " " : "";
@@ -124,7 +180,7 @@ TEST(Runner, IdleGivesUpWhenThePlayNeverWaitsForAKey) {
     // Play has no key wait, and players who never turn never clear a level of
     // 34 balls; a slow pace keeps the million ticks quick to run.
     std::string slower = "key";
-    for (int i = 0; i < 1000; ++i) slower += " -";
+    for (std::size_t i = 0; i < MAX_KEYS_PER_LINE; ++i) slower += " -";
     std::filesystem::remove(scratchDir() / "never.json");
     const RunnerResult result =
         runRunner("--level 5", std::string(TO_PLAY) + "ticks 20\n" + slower + "\nidle\nstate never.json\n");

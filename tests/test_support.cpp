@@ -26,7 +26,7 @@ Timeline timelineOfText(std::string_view scriptText, const HeadlessHost& host) {
         ADD_FAILURE() << "bad script: " << error;
         return {};
     }
-    return timelineOf(*script, host);
+    return timelineOf(std::move(*script), host);
 }
 
 RunnerResult runRunner(const std::string& arguments, std::string_view scriptText) {

@@ -9,17 +9,14 @@
 
 namespace {
 
-// The queue holds what a player could type ahead of the game many times over;
-// a key pressed while it is full is dropped, as a full keyboard buffer does.
-constexpr std::size_t QUEUE_CAPACITY = 256;
-std::array<KeyPress, QUEUE_CAPACITY> queue;
+std::array<KeyPress, KEY_QUEUE_CAPACITY> queue;
 std::size_t queueHead = 0;
 std::size_t queueCount = 0;
 uint64_t pressesSeen = 0;
 
 std::string popKey() {
     const KeyPress key = queue[queueHead];
-    queueHead = (queueHead + 1) % QUEUE_CAPACITY;
+    queueHead = (queueHead + 1) % KEY_QUEUE_CAPACITY;
     --queueCount;
     countKey();
     if (key.code != 0) return std::string(1, static_cast<char>(key.code));
@@ -31,8 +28,8 @@ std::string popKey() {
 void pressKey(KeyPress key) {
     ++pressesSeen;
     countKey();
-    if (queueCount == QUEUE_CAPACITY) return;
-    queue[(queueHead + queueCount) % QUEUE_CAPACITY] = key;
+    if (queueCount == KEY_QUEUE_CAPACITY) return;
+    queue[(queueHead + queueCount) % KEY_QUEUE_CAPACITY] = key;
     ++queueCount;
 }
 

@@ -90,7 +90,7 @@ bool writeScreenshot(const std::string& path, std::string& error) {
     const Screen& s = screen();
     const std::optional<std::string> png = encodePng(s.pixels.data(), s.width, s.height);
     if (!png) {
-        error = "the picture cannot be compressed";
+        error = "cannot write " + path + ": the picture cannot be compressed";
         return false;
     }
     return writeWholeFile(path, *png, error);

@@ -1,6 +1,6 @@
 // What the runner writes: the screen and the game state on the script's word,
 // the tones at the end. Files are written as OutputFile writes them; a
-// failure gives false with the reason in error.
+// failure gives false with "cannot write PATH: REASON" in error.
 #pragma once
 
 #include <cstdint>

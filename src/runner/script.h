@@ -2,6 +2,7 @@
 // read from text and written back to it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,9 +24,32 @@ struct ScriptLine {
 
 using Script = std::vector<ScriptLine>;
 
+// What a script line may hold. A key line types at most what the keyboard
+// queue holds; a ticks line runs at most 10^6 ticks (15 virtual hours, a
+// second or so of the runner's time).
+constexpr std::size_t MAX_LINE_BYTES = 4096;
+constexpr std::size_t MAX_KEYS_PER_LINE = KEY_QUEUE_CAPACITY;
+constexpr int64_t MAX_TICKS = 1'000'000;
+
 // The parsed script, or nothing with the first fault in error as
-// "line N: what is wrong".
+// "line N: what is wrong". A file name holds no NUL or control byte.
 std::optional<Script> parseScript(std::string_view text, std::string& error);
+
+// Reads a script's text one command at a time, as parseScript does, holding
+// nothing but its place in the text.
+class ScriptReader {
+public:
+    explicit ScriptReader(std::string_view text);
+
+    // The next command; nothing at the end, or at a fault, which error then
+    // gives as "line N: what is wrong" (and the reading ends there).
+    std::optional<ScriptLine> next(std::string& error);
+
+private:
+    std::string_view rest;
+    int lineNumber = 0;
+    bool commandsRead = false;  // a start line may come only before them
+};
 
 // A key as a script names it: a printable character, a name such as Up,
 // Enter or F1, or #N for character code N.
@@ -39,3 +63,7 @@ std::optional<std::string> writeScript(const Script& script);
 // for an extended key without a name. An ordinary key is named by its
 // character code alone, which is all the game reads of it.
 std::optional<std::string> keyName(KeyPress key);
+
+// A word as messages quote it: at most its first 32 bytes, in quotes, control
+// bytes written as \xNN.
+std::string quotedExcerpt(std::string_view word);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 constexpr int64_t IDLE_LIMIT_TICKS = 1'000'000;
@@ -9,9 +10,19 @@ constexpr int64_t IDLE_LIMIT_TICKS = 1'000'000;
 
 HeadlessHost::HeadlessHost(HostTime start) : startTime(start), presentTime(start) {}
 
-void HeadlessHost::setTimeline(Timeline newTimeline, bool stopAtEnd) {
-    timeline = std::move(newTimeline);
-    nextStep = 0;
+void HeadlessHost::setTimeline(Timeline timeline, bool stopAtEnd) {
+    auto steps = std::make_shared<Timeline>(std::move(timeline));
+    setTimeline(
+        [steps, taken = std::size_t{0}]() mutable -> std::optional<RunStep> {
+            if (taken == steps->size()) return std::nullopt;
+            return std::move((*steps)[taken++]);
+        },
+        stopAtEnd);
+}
+
+void HeadlessHost::setTimeline(StepSource steps, bool stopAtEnd) {
+    nextStep = std::move(steps);
+    lastLabel.clear();
     stopAtTimelineEnd = stopAtEnd;
     barrier = Barrier::NONE;
 }
@@ -55,23 +66,24 @@ void HeadlessHost::runDueSteps() {
         if (barrier == Barrier::IDLE && !inKeyWait) {
             if (presentTime < barrierTime) return;
             std::fprintf(stderr, "%s: idle: the program has not waited for a key in %lld ticks\n",
-                         timeline[nextStep - 1].label.c_str(), static_cast<long long>(IDLE_LIMIT_TICKS));
+                         lastLabel.c_str(), static_cast<long long>(IDLE_LIMIT_TICKS));
             throw RunStopped{3};
         }
         barrier = Barrier::NONE;
-        if (nextStep == timeline.size()) {
+        std::optional<RunStep> step = nextStep ? nextStep() : std::nullopt;
+        if (!step) {
             if (stopAtTimelineEnd) throw RunStopped{0};
             return;
         }
-        runStep(timeline[nextStep++]);
+        lastLabel = std::move(step->label);
+        runStep(*step);
     }
 }
 
 void HeadlessHost::finishTimeline() {
-    for (; nextStep < timeline.size(); ++nextStep) {
-        const RunStep& step = timeline[nextStep];
-        if (step.kind == RunStep::CALL) runStep(step);
-    }
+    if (!nextStep) return;
+    while (std::optional<RunStep> step = nextStep())
+        if (step->kind == RunStep::CALL) runStep(*step);
 }
 
 HostTime HeadlessHost::now() {

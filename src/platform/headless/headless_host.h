@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct RunStep {
 
 using Timeline = std::vector<RunStep>;
 
+// A timeline given one step at a time, as the run comes to it; nothing at its
+// end, and nothing again whenever asked after that.
+using StepSource = std::function<std::optional<RunStep>()>;
+
 class HeadlessHost final : public Host {
 public:
     explicit HeadlessHost(HostTime start = 36000 * TIMER_HZ);
@@ -39,6 +44,7 @@ public:
     // The timeline runs as the game waits. With stopAtEnd the run stops when
     // the last step has run (the runner); without, time simply goes on (tests).
     void setTimeline(Timeline timeline, bool stopAtEnd);
+    void setTimeline(StepSource steps, bool stopAtEnd);
 
     // After the program has ended: the remaining CALL steps.
     void finishTimeline();
@@ -70,8 +76,8 @@ private:
 
     HostTime startTime;
     HostTime presentTime;
-    Timeline timeline;
-    std::size_t nextStep = 0;
+    StepSource nextStep;
+    std::string lastLabel;  // of the step taken last
     bool stopAtTimelineEnd = false;
     Barrier barrier = Barrier::NONE;
     HostTime barrierTime = 0;  // TICKS: the moment; IDLE: the moment to give up

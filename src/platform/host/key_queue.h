@@ -1,6 +1,7 @@
 // The keyboard's queue as hosts fill it and checks look at it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/host/host_time.h"
@@ -17,6 +18,10 @@ struct TimedKey {
     HostTime moment;
     KeyPress key;
 };
+
+// The queue holds what a player could type ahead of the game many times over;
+// a key pressed while it is full is dropped, as a full keyboard buffer does.
+constexpr std::size_t KEY_QUEUE_CAPACITY = 256;
 
 // A key has been pressed.
 void pressKey(KeyPress key);
