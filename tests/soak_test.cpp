@@ -26,7 +26,8 @@ std::string stormKey(std::mt19937& random) {
     if (pick < 80) return pick % 2 ? "+" : "-";
     if (pick < 90) {
         int code = 0;
-        while (code == 0 || code == 'y' || code == 'Y' || code == 13) code = std::uniform_int_distribution(1, 255)(random);
+        while (code == 0 || code == 'y' || code == 'Y' || code == 13)
+            code = std::uniform_int_distribution(1, 255)(random);
         return "#" + std::to_string(code);
     }
     if (pick < 97) return pick % 2 ? "Space" : "H";  // a printable character that is also an arrow's scan code
