@@ -16,11 +16,12 @@ namespace {
 constexpr int BURSTS = 1000;
 
 // A key of the storm: mostly the players' keys, now and then the pace keys,
-// odd characters, and Escape with an answer that plays on; the keys that
-// quit (y, Y and Enter) come only at the storm's end.
+// odd characters, other extended keys, and Escape with an answer that plays
+// on; the keys that quit (y, Y and Enter) come only at the storm's end.
 std::string stormKey(std::mt19937& random) {
     static const char* const PLAYERS[] = {"d", "a", "s", "w", "Up", "Down", "Left", "Right"};
     static const char* const PLAYING_ON[] = {"n", "N", "Escape"};
+    static const char* const EXTENDED[] = {"Home", "End", "PageUp", "Delete", "F1", "F10"};
     const int pick = std::uniform_int_distribution(0, 99)(random);
     if (pick < 70) return PLAYERS[std::uniform_int_distribution(0, 7)(random)];
     if (pick < 80) return pick % 2 ? "+" : "-";
@@ -30,7 +31,8 @@ std::string stormKey(std::mt19937& random) {
             code = std::uniform_int_distribution(1, 255)(random);
         return "#" + std::to_string(code);
     }
-    if (pick < 97) return pick % 2 ? "Space" : "H";  // a printable character that is also an arrow's scan code
+    if (pick < 94) return pick % 2 ? "Space" : "H";  // a printable character that is also an arrow's scan code
+    if (pick < 97) return EXTENDED[std::uniform_int_distribution(0, 5)(random)];
     if (pick < 99) return "Escape";
     return PLAYING_ON[std::uniform_int_distribution(0, 2)(random)];
 }
