@@ -73,9 +73,10 @@ all_black() {
 geometry() { xdotool getwindowgeometry "$GAME_WINDOW" | sed -n 's/.*Geometry: //p'; }
 gl_libraries() { grep -E -o '[^/]*(libGL|libEGL|libGLX|libLLVM|libgallium|_dri)[^/ ]*\.so[^/ ]*' "/proc/$GAME_PID/maps" | sort -u | tr '\n' ' '; }
 
-# Run 1: chosen by itself, at scale 2.
+# Run 1: chosen by itself, at scale 2. Nothing is preloaded into the game (a
+# sanitizer build keeps the OpenGL driver loaded), so what it loads is its own.
 TRACE=$WORK/trace-1
-start_game "$GAME" --scale 2 --mute || { fail "the game opens its window ($(cat "$TRACE.stderr"))"; exit 1; }
+VOK_TIRN_GAME_PRELOAD="" start_game "$GAME" --scale 2 --mute || { fail "the game opens its window ($(cat "$TRACE.stderr"))"; exit 1; }
 check "the title screen waits for a key" wait_for_trace key-wait 1 20
 check "in a virtual display the software path is taken by itself ($(grep ' presentation ' "$TRACE" | cut -d' ' -f2-))" \
   grep -q ' presentation software: ' "$TRACE"
