@@ -55,6 +55,26 @@ TEST(Recording, WritesEachLineAsTheKeysReachTheGameAndReadsBackTheSameKeysAtTheS
     }
 }
 
+TEST(Recording, AWaitLongerThanATicksLineMayHoldIsSplitAndReplaysToTheSameMoment) {
+    const std::filesystem::path path = scratchDir() / "idle.script";
+    Recorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open(path));
+    ASSERT_TRUE(recorder.start(START, {}));
+    const KeyPress key[] = {{'+', 0}};
+    recorder.keys(tickFromStart(2 * MAX_TICKS + 5), key);
+    ASSERT_TRUE(recorder.finish(tickFromStart(2 * MAX_TICKS + 6)));
+    const std::string max = std::to_string(MAX_TICKS);
+    EXPECT_NE(fileBytes(path).find("ticks " + max + "\nticks " + max + "\nticks 5\nkey +\nticks 1\n"),
+              std::string::npos)
+        << fileBytes(path);
+    const std::optional<Replay> replay = loadReplay(path, error);
+    ASSERT_TRUE(replay) << error;
+    ASSERT_EQ(replay->keys.size(), 1u);
+    EXPECT_EQ(replay->keys[0].moment, tickFromStart(2 * MAX_TICKS + 5));
+    EXPECT_EQ(replay->end, tickFromStart(2 * MAX_TICKS + 6));
+}
+
 TEST(Recording, AFullDiskIsToldAtOnceAndEndsTheRecording) {
     Recorder recorder;
     testing::internal::CaptureStderr();

@@ -1,5 +1,6 @@
 #include "recording/recorder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "options/runner_options.h"
@@ -44,16 +45,20 @@ void Recorder::writeLine(const std::optional<std::string>& line) {
     if (!line || !file.writeLine(*line, reason)) fail(reason);
 }
 
-void Recorder::keys(HostTime moment, std::span<const KeyPress> keys) {
-    const int64_t ticks = tickIndex(moment) - tickIndex(lastMoment);
-    if (ticks > 0) writeLine(lineOf({0, ScriptLine::TICKS, {}, ticks, {}}));
+// A long wait is written as several ticks lines, none above what a script may hold.
+void Recorder::writeTicksTo(HostTime moment) {
+    for (int64_t ticks = tickIndex(moment) - tickIndex(lastMoment); ticks > 0; ticks -= MAX_TICKS)
+        writeLine(lineOf({0, ScriptLine::TICKS, {}, std::min(ticks, MAX_TICKS), {}}));
     lastMoment = moment;
+}
+
+void Recorder::keys(HostTime moment, std::span<const KeyPress> keys) {
+    writeTicksTo(moment);
     writeLine(lineOf({0, ScriptLine::KEY, {keys.begin(), keys.end()}, 0, {}}));
 }
 
 bool Recorder::finish(HostTime end) {
-    const int64_t ticks = tickIndex(end) - tickIndex(lastMoment);
-    if (ticks > 0) writeLine(lineOf({0, ScriptLine::TICKS, {}, ticks, {}}));
+    writeTicksTo(end);
     std::string reason;
     if (!failed && !file.close(reason)) fail(reason);
     return !failed;

@@ -38,6 +38,8 @@ private:
     void fail(const std::string& reason);
 
     LineFile file;
+    void writeTicksTo(HostTime moment);
+
     HostTime lastMoment = 0;
     bool started = false;
     bool failed = false;

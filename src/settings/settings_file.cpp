@@ -1,7 +1,10 @@
 #include <ini.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -160,13 +163,27 @@ void findKeyBoundTwice(Parse& parse) {
     }
 }
 
+// Far more than any settings file needs; a larger file is not one.
+constexpr std::uintmax_t MAX_SETTINGS_BYTES = 1 << 20;
+
 }  // namespace
 
 bool readSettingsFile(const std::string& path, bool mustExist, Settings& settings, std::string& error) {
+    std::error_code failure;
+    const auto status = std::filesystem::status(path, failure);
+    if (status.type() == std::filesystem::file_type::not_found && !mustExist) return true;
+    if (!failure && status.type() != std::filesystem::file_type::regular) {
+        error = path + ": the settings file is not a regular file";
+        return false;
+    }
+    if (!failure && std::filesystem::file_size(path, failure) > MAX_SETTINGS_BYTES) {
+        error = path + ": the settings file is larger than the limit of " + std::to_string(MAX_SETTINGS_BYTES) +
+                " bytes";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        if (!mustExist) return true;
-        error = path + ": cannot read the settings file";
+        error = path + ": cannot read the settings file: " + std::strerror(errno);
         return false;
     }
     std::stringstream whole;

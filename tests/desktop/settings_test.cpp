@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -123,7 +124,24 @@ TEST(SettingsFile, AMissingDefaultFileIsNoErrorButANamedOneIs) {
     std::string error;
     EXPECT_TRUE(readSettingsFile("/no/such/settings.ini", false, s, error));
     EXPECT_FALSE(readSettingsFile("/no/such/settings.ini", true, s, error));
-    EXPECT_EQ(error, "/no/such/settings.ini: cannot read the settings file");
+    EXPECT_EQ(error, "/no/such/settings.ini: cannot read the settings file: No such file or directory");
+}
+
+TEST(SettingsFile, WhatIsNoSettingsFileIsRefusedEvenInTheDefaultPlace) {
+    const std::filesystem::path big = std::filesystem::temp_directory_path() / "vok-tirn-big-settings.ini";
+    std::ofstream(big) << std::string((1 << 20) + 1, '#');
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/zero", "/dev/zero: the settings file is not a regular file"},
+        {"/tmp", "/tmp: the settings file is not a regular file"},
+        {big.string(), big.string() + ": the settings file is larger than the limit of 1048576 bytes"},
+    };
+    for (const auto& [path, message] : cases) {
+        Settings s;
+        std::string error;
+        EXPECT_FALSE(readSettingsFile(path, false, s, error)) << path;
+        EXPECT_EQ(error, message);
+    }
+    std::filesystem::remove(big);
 }
 
 TEST(SettingsFile, LivesInTheXdgConfigFolder) {
