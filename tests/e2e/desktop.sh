@@ -9,36 +9,10 @@ set -u
 BUILD=${1:?usage: desktop.sh BUILD_DIR}
 GAME=$BUILD/vok-tirn
 HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/../checks.bash"
 source "$HERE/x_session.bash"
 
-if [ ! -x "$GAME" ]; then
-  echo "SKIPPED: $GAME is not built (SDL2 was not found)"
-  exit 77
-fi
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vok-tirn-e2e.XXXXXX")
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
-at_least() { [ "$1" -ge "$2" ]; }
-at_most() { [ "$1" -le "$2" ]; }
-finish() {
-  stop_x_session
-  if [ "$failures" -eq 0 ] && [ -z "${VOK_TIRN_E2E_KEEP:-}" ]; then
-    rm -rf "$WORK"
-  else
-    echo "screenshots and traces kept in $WORK"
-  fi
-}
-trap finish EXIT
+begin_desktop_test vok-tirn-e2e
 
 # --- The command line, no display needed ---
 "$GAME" --help >"$WORK/help" 2>&1
@@ -291,5 +265,5 @@ for stderr in "$WORK"/trace-*.stderr; do
 $report}" [ -z "$report" ]
 done
 
-[ "$failures" -eq 0 ] || { echo "$failures checks failed"; exit 1; }
+end_checks
 echo "all desktop checks passed"

@@ -11,32 +11,10 @@ set -u
 BUILD=${1:?usage: input.sh BUILD_DIR}
 GAME=$BUILD/vok-tirn
 HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/../checks.bash"
 source "$HERE/x_session.bash"
 
-if [ ! -x "$GAME" ]; then
-  echo "SKIPPED: $GAME is not built (SDL2 was not found)"
-  exit 77
-fi
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vok-tirn-input.XXXXXX")
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-at_least() { [ "$1" -ge "$2" ]; }
-at_most() { [ "$1" -le "$2" ]; }
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
-finish() {
-  stop_x_session
-  if [ "$failures" -eq 0 ] && [ -z "${VOK_TIRN_E2E_KEEP:-}" ]; then rm -rf "$WORK"; else echo "kept $WORK"; fi
-}
-trap finish EXIT
+begin_desktop_test vok-tirn-input
 
 # --- Bad values: exit 2 with a message, before any window (with no display
 # to open one on, reaching the window would exit 1) ---
@@ -197,5 +175,5 @@ sleep 0.5
 check "with --no-pause-on-focus-loss neither the focus nor minimising pauses" [ "$(grep -c ' pause' "$TRACE")" -eq 0 ]
 kill "$OTHER" 2>/dev/null
 
-[ "$failures" -eq 0 ] || { echo "$failures checks failed"; exit 1; }
+end_checks
 echo "all input checks passed"

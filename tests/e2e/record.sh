@@ -11,34 +11,10 @@ BUILD=${1:?usage: record.sh BUILD_DIR}
 GAME=$BUILD/vok-tirn
 RUNNER=$BUILD/vok-tirn-headless
 HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/../checks.bash"
 source "$HERE/x_session.bash"
 
-if [ ! -x "$GAME" ]; then
-  echo "SKIPPED: $GAME is not built (SDL2 was not found)"
-  exit 77
-fi
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vok-tirn-record.XXXXXX")
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
-finish() {
-  stop_x_session
-  if [ "$failures" -eq 0 ] && [ -z "${VOK_TIRN_E2E_KEEP:-}" ]; then
-    rm -rf "$WORK"
-  else
-    echo "recordings, states and screenshots kept in $WORK"
-  fi
-}
-trap finish EXIT
+begin_desktop_test vok-tirn-record
 
 # --- Bad recordings are refused whole, before any window opens ---
 printf 'key Space\nticks 10\nkey Uup\n' >"$WORK/bad.script"
@@ -210,5 +186,5 @@ else
   fail "the replay reaches its end"
 fi
 
-[ "$failures" -eq 0 ] || { echo "$failures checks failed"; exit 1; }
+end_checks
 echo "all recording checks passed"

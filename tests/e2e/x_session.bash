@@ -105,3 +105,24 @@ colour_count() {
       near($2, r) && near($3, g) && near($4, b) { n += $1 }
       END { print n + 0 }'
 }
+
+# The start of a desktop test: skipped (exit 77) when the game is not built; a
+# work folder named after PREFIX in WORK, removed at the end when every check
+# passed (VOK_TIRN_E2E_KEEP=1 keeps it), and the X session stopped then.
+begin_desktop_test() {  # begin_desktop_test PREFIX
+  if [ ! -x "$GAME" ]; then
+    echo "SKIPPED: $GAME is not built (SDL2 was not found)"
+    exit 77
+  fi
+  WORK=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
+  trap end_desktop_test EXIT
+}
+
+end_desktop_test() {
+  stop_x_session
+  if [ "$failures" -eq 0 ] && [ -z "${VOK_TIRN_E2E_KEEP:-}" ]; then
+    rm -rf "$WORK"
+  else
+    echo "screenshots, traces and recordings kept in $WORK"
+  fi
+}

@@ -1,21 +1,10 @@
-# Shared by the install checks: counting failures, skipping (exit 77) with the
-# reason, and where an installed game's files must be for a desktop, the icon
+# Shared by the install checks: skipping (exit 77) with the reason, and where an installed game's files must be for a desktop, the icon
 # theme and man to find them.
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.bash"
 # Ends the check: failed, or skipped for the reason when nothing failed, or passed.
 finish() {  # finish [SKIP_REASON]
-  [ "$failures" -eq 0 ] || { echo "$failures checks failed"; exit 1; }
+  end_checks
   [ -z "${1:-}" ] || { echo "SKIPPED: $1"; exit 77; }
   echo "all checks passed"
   exit 0
