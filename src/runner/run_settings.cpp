@@ -31,7 +31,7 @@ bool applyRunOptions(std::span<const GivenOption> given, RunSettings& settings, 
             }
             settings.startTime = static_cast<HostTime>(*seconds * TIMER_HZ);
         } else if (option == &LEVEL_OPTION) {
-            const auto level = wholeNumberIn(value, 1, 99);
+            const auto level = wholeNumberIn(value, 1, MAX_LEVEL);
             if (!level) {
                 error = "--level needs a level from 1 to 99";
                 return false;

@@ -1,7 +1,6 @@
 #include "runner/script.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 #include "options/runner_options.h"
@@ -43,13 +42,6 @@ constexpr NamedKey NAMED_KEYS[] = {
     {"Space", {32, 0}},
 };
 
-template <typename T>
-bool parseWhole(std::string_view text, T& value) {
-    if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc{} && end == text.data() + text.size();
-}
-
 }  // namespace
 
 std::optional<KeyPress> parseKeyName(std::string_view word) {
@@ -60,10 +52,10 @@ std::optional<KeyPress> parseKeyName(std::string_view word) {
     }
     for (const NamedKey& named : NAMED_KEYS)
         if (word == named.name) return named.key;
-    int code = 0;
-    if (word[0] == '#' && parseWhole(word.substr(1), code) && code >= 1 && code <= 255)
-        return KeyPress{static_cast<uint8_t>(code), 0};
-    return std::nullopt;
+    if (word[0] != '#') return std::nullopt;
+    const std::optional<long> code = wholeNumberIn(word.substr(1), 1, 255);
+    if (!code) return std::nullopt;
+    return KeyPress{static_cast<uint8_t>(*code), 0};
 }
 
 std::optional<std::string> keyName(KeyPress key) {
@@ -207,9 +199,11 @@ std::optional<ScriptLine> ScriptReader::next(std::string& error) {
             }
         } else if (command == "ticks") {
             if (words.size() != 2) return fail("ticks needs one count");
-            if (!parseWhole(words[1], entry.ticks) || entry.ticks < 0 || entry.ticks > MAX_TICKS)
+            const std::optional<long> ticks = wholeNumberIn(words[1], 0, MAX_TICKS);
+            if (!ticks)
                 return fail("ticks needs a count from 0 to the limit of " + std::to_string(MAX_TICKS) + ", not " +
                             quotedExcerpt(words[1]));
+            entry.ticks = *ticks;
             entry.kind = ScriptLine::TICKS;
         } else if (command == "idle") {
             if (words.size() != 1) return fail("idle takes nothing after it");

@@ -49,20 +49,6 @@ LIGHT_BLUE=(85 85 255) BROWN=(170 85 0) LIGHT_RED=(255 85 85)
 PALETTE16=("0 0 170" "0 170 0" "0 170 170" "170 0 0" "170 0 170" "170 85 0" "170 170 170" "85 85 85"
   "85 85 255" "85 255 85" "85 255 255" "255 85 85" "255 85 255" "255 255 85" "255 255 255")
 
-wait_for_exit() {  # waits up to $1 seconds for the game to end; sets STATUS (or "running")
-  local i
-  STATUS=running
-  for i in $(seq $(($1 * 20))); do
-    if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      wait "$GAME_PID"
-      STATUS=$?
-      GAME_PID=""
-      return
-    fi
-    sleep 0.05
-  done
-}
-
 DIALOG=169x81+235+199
 # Types Escape and waits up to 8 s for the quit dialog's light red frame,
 # ending a maze screen's wait on the way; leaves the screenshot at $1.

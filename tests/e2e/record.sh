@@ -41,20 +41,6 @@ if ! start_x_session "$WORK"; then
   exit 1
 fi
 
-wait_for_exit() {  # waits up to $1 seconds for the game to end; sets STATUS (or "running")
-  local i
-  STATUS=running
-  for i in $(seq $(($1 * 20))); do
-    if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      wait "$GAME_PID"
-      STATUS=$?
-      GAME_PID=""
-      return
-    fi
-    sleep 0.05
-  done
-}
-
 # The runner plays the recording and writes the state (and a screenshot) at
 # its end; the state must be the one the desktop saved, to the byte.
 replays_to_saved_state() {  # NAME

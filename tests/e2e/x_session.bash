@@ -106,6 +106,22 @@ colour_count() {
       END { print n + 0 }'
 }
 
+# Waits up to SECONDS for the game to end; sets STATUS to its exit status, or
+# "running".
+wait_for_exit() {  # wait_for_exit SECONDS
+  local i
+  STATUS=running
+  for i in $(seq $(($1 * 20))); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      wait "$GAME_PID"
+      STATUS=$?
+      GAME_PID=""
+      return
+    fi
+    sleep 0.05
+  done
+}
+
 # The start of a desktop test: skipped (exit 77) when the game is not built; a
 # work folder named after PREFIX in WORK, removed at the end when every check
 # passed (VOK_TIRN_E2E_KEEP=1 keeps it), and the X session stopped then.

@@ -1,7 +1,6 @@
 #include "platform/desktop/desktop_host.h"
 
 #include <algorithm>
-#include <cmath>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
@@ -14,7 +13,6 @@ namespace {
 
 using std::chrono::nanoseconds;
 using std::chrono::steady_clock;
-constexpr int64_t NS_PER_SECOND = 1'000'000'000;
 
 // The 320 x 200 screen shows the maze growing. A level-99 maze takes about
 // 31000 drawing operations, three for each of its cells, so at this pace its
@@ -97,7 +95,7 @@ bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
     trace.note("start");
     if (!window.open(options.window, error)) return false;
     noteEndingSignals();
-    framePeriod = nanoseconds(std::llround(window.framePeriod() * NS_PER_SECOND));
+    framePeriod = std::chrono::round<nanoseconds>(std::chrono::duration<double>(window.framePeriod()));
     trace.note("window %s %s %.3f", SDL_GetCurrentVideoDriver(), window.presenterName().c_str(),
                window.framePeriod() * 1000);
     const PresentationChoice& presentation = window.presentation();
