@@ -105,7 +105,8 @@ TEST(Runner, RejectsAScriptThatIsNotARegularFileOrIsTooLarge) {
 TEST(Runner, RejectsBadOptions) {
     const char* cases[] = {
         "--level 0", "--level 100", "--level x", "--time-of-day -1", "--time-of-day 86400",
-        "--time-of-day", "--speed 3", "--left robot", "--right Hunter", "--left", "-x", "",
+        "--time-of-day +5", "--time-of-day 0x10", "--time-of-day 5s", "--time-of-day inf", "--time-of-day",
+        "--speed 3", "--left robot", "--right Hunter", "--left", "-x", "",
     };
     for (const char* options : cases) {
         const std::string arguments = *options ? std::string(options) + " " : "";

@@ -1,6 +1,6 @@
 #include "platform/random.h"
 
-#include <bit>
+#include <cstring>
 
 #include "platform/internal/resets.h"
 
@@ -30,7 +30,8 @@ float RandomStream::unit() {
 float randomUnit() { return gameStream.unit(); }
 
 void seedRandom(float seed) {
-    gameSeedBits = std::bit_cast<uint32_t>(seed);
+    static_assert(sizeof seed == sizeof gameSeedBits);
+    std::memcpy(&gameSeedBits, &seed, sizeof gameSeedBits);
     gameStream = RandomStream(gameSeedBits);
 }
 

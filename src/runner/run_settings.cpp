@@ -1,7 +1,9 @@
 #include "runner/run_settings.h"
 
-#include <charconv>
+#include <cctype>
 #include <cstdio>
+#include <locale>
+#include <sstream>
 
 #include "maze/game_state.h"
 #include "options/player_options.h"
@@ -11,11 +13,16 @@ namespace {
 
 const OptionSpec* const START_OPTIONS[] = {&TIME_OF_DAY_OPTION, &LEVEL_OPTION, &LEFT_OPTION, &RIGHT_OPTION};
 
+// A plain decimal number: digits with an optional fraction and exponent, read
+// the same whatever the locale.
 std::optional<double> secondsIn(const std::string& text) {
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.')) return std::nullopt;
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
     double value = -1.0;
-    const char* end = text.data() + text.size();
-    const auto [stop, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc{} || stop != end || !(value >= 0.0 && value < 86400.0)) return std::nullopt;
+    in >> std::noskipws >> value;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof() || !(value >= 0.0 && value < 86400.0))
+        return std::nullopt;
     return value;
 }
 
