@@ -8,9 +8,6 @@ set(CMAKE_INSTALL_DOCDIR share/doc/vok-tirn CACHE PATH "Documentation (share/doc
 include(GNUInstallDirs)
 
 set(VOK_TIRN_APP_ID io.github.voktirn.VokTirn)
-set(VOK_TIRN_RELEASE_DATE 2026-12-21)
-set(VOK_TIRN_HOMEPAGE https://github.com/voktirn/vok-tirn CACHE STRING
-  "The game's home page, named by the AppStream metadata")
 set(VOK_TIRN_PICTURES_URL ${VOK_TIRN_HOMEPAGE}/raw/HEAD/docs/pictures)
 
 set(VOK_TIRN_DESKTOP_ENTRY ${CMAKE_BINARY_DIR}/desktop/${VOK_TIRN_APP_ID}.desktop)

@@ -12,8 +12,6 @@ balls and bite each other. Also holds vok-tirn-headless, which runs the
 game on a virtual clock by a script.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
-set(VOK_TIRN_PACKAGE_MAINTAINER "VOK-TIRN maintainers <maintainers@users.noreply.c-seed-4cce828b.example>"
-  CACHE STRING "Who the Debian package names as its maintainer")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VOK_TIRN_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VOK_TIRN_HOMEPAGE})

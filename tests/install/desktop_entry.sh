@@ -2,7 +2,8 @@
 # The desktop entry is valid by desktop-file-validate, and each of its actions
 # starts the game with options the game takes; with the game built, their
 # values too (the game reads its options in order, so with --version after
-# them it exits 0 only when they are right).
+# them it exits 0 only when they are right); there is one for each kind of
+# computer opponent.
 # Usage: desktop_entry.sh DESKTOP_ENTRY OPTION_DOCS_TOOL [GAME]
 set -u
 ENTRY=${1:?usage: desktop_entry.sh DESKTOP_ENTRY OPTION_DOCS_TOOL [GAME]}
@@ -25,6 +26,10 @@ for action in $actions; do
   if [ -n "$GAME" ]; then
     check "action $action: vok-tirn accepts $arguments" bash -c "'$GAME' $arguments --version >/dev/null 2>&1"
   fi
+done
+
+for kind in wanderer eater hunter; do
+  check "an action plays against the computer as $kind" grep -qx -- "Exec=vok-tirn --right $kind" "$ENTRY"
 done
 
 command -v desktop-file-validate >/dev/null ||

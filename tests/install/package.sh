@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package, made by cpack from this build for /usr: unpacked into a
 # scratch root (dpkg -x), it holds exactly what cmake --install installs,
-# where a desktop, the icon theme and man look, and depends on the libraries
-# the programs link.
+# where a desktop, the icon theme and man look, with its changelog and
+# copyright, and depends on the libraries the programs link.
 # Usage: package.sh BUILD_DIR BINDIR APP_ID ICON_SIZE...
 set -u
 BUILD=${1:?usage: package.sh BUILD_DIR BINDIR APP_ID ICON_SIZE...}
@@ -45,5 +45,16 @@ check "the package depends on the C library, read off the programs (got: $depend
 if [ "$desktop" = yes ]; then
   check "and on SDL2's library, which the game links" bash -c "grep -q 'libsdl2-2.0-0' <<<'$depends'"
 fi
+doc=$WORK/root/usr/share/doc/vok-tirn
+version=$(dpkg-deb -f "$deb" Version)
+check "its changelog's entry is for version $version" \
+  bash -c "zcat '$doc/changelog.gz' | head -1 | grep -qF 'vok-tirn ($version) '"
+if subject=$(git -C "$(dirname "$0")" log -1 --no-merges --format=%s 2>/dev/null); then
+  first_words=$(cut -d' ' -f1-4 <<<"$subject")
+  check "and lists the latest commit (\"$first_words ...\")" bash -c "zcat '$doc/changelog.gz' | grep -qF -- '$first_words'"
+fi
+check "its copyright file is machine-readable and names the font's author" \
+  bash -c "head -1 '$doc/copyright' | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
+    grep -q '^Copyright: 2000, 2001 Dmitry Bolkhovityanov' '$doc/copyright'"
 check "the package is in the games section" [ "$(dpkg-deb -f "$deb" Section)" = games ]
 finish
