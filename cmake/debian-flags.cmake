@@ -1,7 +1,7 @@
 # VOK_TIRN_DEBIAN_FLAGS builds everything with the flags Debian builds its
 # packages with, as dpkg-buildflags gives them, every hardening feature on:
 # fortified functions, the stack protector, read-only relocations bound at
-# start. scripts/package and scripts/test build so.
+# start. scripts/package builds so.
 option(VOK_TIRN_DEBIAN_FLAGS "build with Debian's hardening flags from dpkg-buildflags" OFF)
 if(VOK_TIRN_DEBIAN_FLAGS)
   find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)

@@ -26,6 +26,7 @@ foreach(program vok-tirn vok-tirn-headless)
       -DTEMPLATE=${template} -DOUTPUT=${manual}
       -DPROJECT_VERSION=${PROJECT_VERSION} -DVOK_TIRN_RELEASE_DATE=${VOK_TIRN_RELEASE_DATE}
       -DCMAKE_INSTALL_FULL_DOCDIR=${CMAKE_INSTALL_FULL_DOCDIR}
+      -DCMAKE_INSTALL_FULL_BINDIR=${CMAKE_INSTALL_FULL_BINDIR}
       -P ${CMAKE_SOURCE_DIR}/cmake/fill-manual.cmake
     COMMAND gzip -9 --no-name --force --keep ${manual}
     DEPENDS vok-tirn-option-docs ${template} ${CMAKE_SOURCE_DIR}/cmake/fill-manual.cmake

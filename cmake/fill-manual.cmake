@@ -3,6 +3,7 @@
 # the other @NAME@ words are the variables given.
 #   cmake -DOPTION_DOCS=TOOL -DPROGRAM=NAME -DTEMPLATE=IN -DOUTPUT=OUT
 #         -DPROJECT_VERSION=... -DVOK_TIRN_RELEASE_DATE=... -DCMAKE_INSTALL_FULL_DOCDIR=...
+#         -DCMAKE_INSTALL_FULL_BINDIR=...
 #         -P fill-manual.cmake
 execute_process(COMMAND ${OPTION_DOCS} roff ${PROGRAM}
   OUTPUT_VARIABLE OPTIONS OUTPUT_STRIP_TRAILING_WHITESPACE

@@ -31,10 +31,21 @@ check "--scale 0 is refused with exit 2 (got $status)" [ "$status" -eq 2 ]
 status=$?
 check "--left robot is refused with exit 2 and the usage (got $status)" \
   bash -c "[ $status -eq 2 ] && grep -q -- '--left KIND' '$WORK/usage'"
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$GAME" >/dev/null 2>"$WORK/nodisplay"
-status=$?
-check "with no display: exit 1 (got $status) and one line saying so: $(head -c 200 "$WORK/nodisplay")" \
-  bash -c "[ $status -eq 1 ] && [ \$(wc -l <'$WORK/nodisplay') -eq 1 ] && grep -q 'no display' '$WORK/nodisplay'"
+# With no display: exit 1 and one line saying so, with the value tried.
+while IFS='|' read -r settings says; do
+  read -ra settings <<<"$settings"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$WORK" "${settings[@]}" "$GAME" \
+    >/dev/null 2>"$WORK/nodisplay"
+  status=$?
+  check "with ${settings[*]:-no display variable}: exit 1 (got $status) and one line: $(head -c 200 "$WORK/nodisplay")" \
+    bash -c "[ $status -eq 1 ] && [ \$(wc -l <'$WORK/nodisplay') -eq 1 ] &&
+      grep -qF 'no display to open a window on: $says' '$WORK/nodisplay'"
+done <<'END'
+|DISPLAY is not set and WAYLAND_DISPLAY is not set
+DISPLAY=|DISPLAY is empty and WAYLAND_DISPLAY is not set
+DISPLAY=:4094|DISPLAY ":4094" does not answer
+DISPLAY=:4094 WAYLAND_DISPLAY=vok-tirn-none|DISPLAY ":4094", WAYLAND_DISPLAY "vok-tirn-none" does not answer
+END
 
 # --- A real window ---
 if ! start_x_session "$WORK"; then

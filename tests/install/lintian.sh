@@ -1,25 +1,27 @@
 #!/usr/bin/env bash
-# lintian on the Debian package that cpack makes from this build: no error
-# and no warning (the README's packaging section explains the remaining
-# informational tags); with Debian's hardening flags in the build, none of
-# lintian's hardening tags either.
-# Usage: lintian.sh BUILD_DIR HARDENED(ON|OFF)
+# lintian on the Debian package as scripts/package makes it (in its own build
+# folder inside BUILD_DIR, with Debian's hardening flags): no error, no
+# warning, and none of lintian's hardening tags; the README's packaging
+# section explains the informational tags left.
+# Usage: lintian.sh SOURCE_DIR BUILD_DIR SANITIZED(ON|OFF)
 set -u
-BUILD=${1:?usage: lintian.sh BUILD_DIR HARDENED}
-HARDENED=${2:?usage: lintian.sh BUILD_DIR HARDENED}
+SOURCE=${1:?usage: lintian.sh SOURCE_DIR BUILD_DIR SANITIZED}
+BUILD=${2:?usage: lintian.sh SOURCE_DIR BUILD_DIR SANITIZED}
+SANITIZED=${3:?usage: lintian.sh SOURCE_DIR BUILD_DIR SANITIZED}
 source "$(dirname "$0")/check.bash"
 
+[ "$SANITIZED" = OFF ] || finish "the sanitizer build does not make the package: scripts/test's suite checks it"
 command -v lintian >/dev/null || finish "lintian is not installed (scripts/install-deps test installs it)"
-command -v cpack >/dev/null || finish "cpack is not installed"
+command -v dpkg-buildflags >/dev/null || finish "dpkg-buildflags is not installed (scripts/install-deps package installs dpkg-dev)"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vok-tirn-lintian.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 
-if ! (cd "$BUILD" && cpack -D CPACK_PACKAGING_INSTALL_PREFIX=/usr -B "$WORK/cpack") >"$WORK/cpack.log" 2>&1; then
-  cat "$WORK/cpack.log"
-  fail "cpack builds the package"
+if ! deb=$("$SOURCE/scripts/package" "$BUILD/lintian-package" 2>"$WORK/package.log" | tail -n 1); then
+  tail -n 30 "$WORK/package.log"
+  fail "scripts/package builds the package"
   finish
 fi
-deb=$(ls "$WORK"/cpack/*.deb)
+pass "scripts/package builds $(basename "$deb")"
 # Every tag, the pedantic and experimental ones included, none suppressed.
 lintian --display-level '>=pedantic' --display-experimental --tag-display-limit 0 "$deb" >"$WORK/tags" 2>&1
 status=$?
@@ -29,9 +31,5 @@ check "lintian reports no error" bash -c "! grep -q '^E:' '$WORK/tags'"
 check "lintian reports no warning" bash -c "! grep -q '^W:' '$WORK/tags'"
 check "the package holds its copyright and changelog" \
   bash -c "! grep -qE 'no-copyright-file|no-changelog' '$WORK/tags'"
-if [ "$HARDENED" = ON ]; then
-  check "the programs are hardened: no hardening tag" bash -c "! grep -q 'hardening-' '$WORK/tags'"
-else
-  echo "(this build is not made with Debian's flags: its hardening tags are not checked)"
-fi
+check "the programs are hardened: no hardening tag" bash -c "! grep -q 'hardening-' '$WORK/tags'"
 finish

@@ -49,9 +49,10 @@ doc=$WORK/root/usr/share/doc/vok-tirn
 version=$(dpkg-deb -f "$deb" Version)
 check "its changelog's entry is for version $version" \
   bash -c "zcat '$doc/changelog.gz' | head -1 | grep -qF 'vok-tirn ($version) '"
+# The changelog's words and a subject's, each run of blanks and line ends one space.
+lists() { zcat "$doc/changelog.gz" | tr -s ' \n' '  ' | grep -qF -- "$(tr -s ' ' <<<"$1")"; }
 if subject=$(git -C "$(dirname "$0")" log -1 --no-merges --format=%s 2>/dev/null); then
-  first_words=$(cut -d' ' -f1-4 <<<"$subject")
-  check "and lists the latest commit (\"$first_words ...\")" bash -c "zcat '$doc/changelog.gz' | grep -qF -- '$first_words'"
+  check "and lists the latest commit: $subject" lists "$subject"
 fi
 check "its copyright file is machine-readable and names the font's author" \
   bash -c "head -1 '$doc/copyright' | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&

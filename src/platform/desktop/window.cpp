@@ -8,20 +8,10 @@
 #include "platform/desktop/renderer_presenter.h"
 #include "platform/desktop/surface_presenter.h"
 #include "platform/desktop/window_icon.h"
+#include "platform/desktop/window_scale.h"
 #include "platform/host/screen_pixels.h"
 
 namespace {
-
-constexpr int LOGICAL_WIDTH = 640;
-constexpr int LOGICAL_HEIGHT = 480;
-
-// The largest scale at which the window fits the desktop's free area, with the
-// title bar and bottom edge of the frame the desktop puts around it (so that
-// the title bar stays on the desktop); the thin side edges of a window as wide
-// as the desktop may stand off it.
-int largestScaleThatFits(const SDL_Rect& usable, int frameHeight) {
-    return std::max(1, std::min(usable.w / LOGICAL_WIDTH, (usable.h - frameHeight) / LOGICAL_HEIGHT));
-}
 
 SDL_Rect usableBounds(int display) {
     SDL_Rect usable{0, 0, LOGICAL_WIDTH, LOGICAL_HEIGHT};
@@ -29,13 +19,19 @@ SDL_Rect usableBounds(int display) {
     return usable;
 }
 
+// A display variable that is set and not empty names a display to try.
+const char* namedDisplay(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value && *value ? value : nullptr;
+}
+
 // SDL falls back to drawing nowhere when there is no display; only the
 // drivers of a real display are tried, unless the player names one.
 void chooseVideoDrivers() {
     if (SDL_getenv("SDL_VIDEODRIVER")) return;
     std::string drivers;
-    if (SDL_getenv("DISPLAY")) drivers += "x11,";
-    if (SDL_getenv("WAYLAND_DISPLAY")) drivers += "wayland,";
+    if (namedDisplay("DISPLAY")) drivers += "x11,";
+    if (namedDisplay("WAYLAND_DISPLAY")) drivers += "wayland,";
     drivers += "KMSDRM";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
@@ -51,11 +47,20 @@ void showIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
+// A display variable that names no display: empty, or not set.
+std::string unnamed(const char* variable) {
+    return std::string(variable) + (SDL_getenv(variable) ? " is empty" : " is not set");
+}
+
+// The displays tried, each by the value it was tried with, or why none was.
 std::string whyNoDisplay() {
     if (SDL_getenv("SDL_VIDEODRIVER")) return SDL_GetError();
-    if (const char* x = SDL_getenv("DISPLAY")) return std::string("DISPLAY ") + x + " does not answer";
-    if (const char* w = SDL_getenv("WAYLAND_DISPLAY")) return std::string("WAYLAND_DISPLAY ") + w + " does not answer";
-    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    std::string tried;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = namedDisplay(variable))
+            tried += (tried.empty() ? "" : ", ") + std::string(variable) + " \"" + value + "\"";
+    if (!tried.empty()) return tried + " does not answer";
+    return unnamed("DISPLAY") + " and " + unnamed("WAYLAND_DISPLAY");
 }
 
 }  // namespace
@@ -68,13 +73,10 @@ bool Window::open(const WindowOptions& options, std::string& error) {
     }
     // The frame is not known before the window is shown; fitFrame() then
     // makes room for it.
-    const int fits = largestScaleThatFits(usableBounds(0), 0);
-    scale = options.scale > 0 ? options.scale : fits;
-    if (scale > fits) {
-        std::fprintf(stderr, "vok-tirn: --scale %d does not fit the desktop; the window opens at scale %d\n", scale,
-                     fits);
-        scale = fits;
-    }
+    const SDL_Rect usable = usableBounds(0);
+    const WindowScale opening = windowScale(options.scale, usable.w, usable.h);
+    if (!opening.warning.empty()) std::fprintf(stderr, "vok-tirn: %s\n", opening.warning.c_str());
+    scale = opening.scale;
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow("VOK-TIRN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, LOGICAL_WIDTH * scale,
@@ -169,7 +171,9 @@ void Window::fitFrame() {
         return;
     frameFitted = true;
     const SDL_Rect usable = usableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)));
-    const int fits = largestScaleThatFits(usable, top + bottom);
+    // The title bar and bottom edge of the frame stay on the desktop; the thin
+    // side edges of a window as wide as the desktop may stand off it.
+    const int fits = largestScaleThatFits(usable.w, usable.h, top + bottom);
     int width = 0, height = 0, x = 0, y = 0;
     SDL_GetWindowSize(window, &width, &height);
     SDL_GetWindowPosition(window, &x, &y);
