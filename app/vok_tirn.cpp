@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/state_json.h"
 #include "computer/computer_players.h"
 #include "files/output_file.h"
 #include "flow/main_sequence.h"
@@ -19,8 +20,7 @@
 #include "platform/host/screen_pixels.h"
 #include "recording/recorder.h"
 #include "recording/replay.h"
-#include "runner/capture.h"
-#include "runner/run_settings.h"
+#include "script/run_settings.h"
 #include "settings/settings.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include "maze/game_state.h"
 #include "options/runner_options.h"
 #include "platform/headless/headless_host.h"
-#include "runner/capture.h"
-#include "runner/run_settings.h"
-#include "runner/script.h"
-#include "runner/script_file.h"
 #include "runner/script_run.h"
+#include "runner/tones_text.h"
+#include "script/run_settings.h"
+#include "script/script.h"
+#include "script/script_file.h"
 
 namespace {
 

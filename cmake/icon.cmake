@@ -4,10 +4,8 @@
 set(VOK_TIRN_ICON_SIZES 16 32 48 64 128 256)
 set(VOK_TIRN_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 
-add_library(vokicon STATIC src/icon/icon_picture.cpp)
-target_link_libraries(vokicon PUBLIC vokgame)
 add_executable(vok-tirn-icons tools/make_icons.cpp)
-target_link_libraries(vok-tirn-icons PRIVATE vokicon vokrunner)
+target_link_libraries(vok-tirn-icons PRIVATE vokicon vokheadless vokcapture)
 
 set(VOK_TIRN_ICON_PNGS "")
 foreach(size ${VOK_TIRN_ICON_SIZES})

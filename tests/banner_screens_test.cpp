@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "containers/signed_index_array.h"
 #include "flow/banner_screens.h"
-#include "maze/signed_index_array.h"
 #include "platform/music.h"
 #include "platform/text.h"
 #include "runner_output.h"

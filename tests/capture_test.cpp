@@ -5,10 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "capture/screenshot.h"
+#include "capture/state_json.h"
 #include "platform/host/screen_pixels.h"
 #include "platform/internal/framebuffer.h"
 #include "platform/palette.h"
-#include "runner/capture.h"
 #include "runner_output.h"
 #include "test_support.h"
 

@@ -16,7 +16,7 @@ namespace {
 
 constexpr HostTime START = 30000 * TIMER_HZ + 777;  // mid-tick
 
-HostTime tickFromStart(int64_t n) { return tickStart(tickIndex(START) + n); }
+HostTime tickFromStart(int64_t n) { return afterTicks(START, n); }
 
 TEST(Recording, WritesEachLineAsTheKeysReachTheGameAndReadsBackTheSameKeysAtTheSameMoments) {
     const std::filesystem::path path = scratchDir() / "game.script";
@@ -117,7 +117,7 @@ TEST(Recording, AReplayIsCheckedWholeAndPlaysOnlyWhatARecordingHolds) {
     ASSERT_TRUE(replay) << error;
     EXPECT_EQ(replay->settings.startTime, RunSettings{}.startTime);
     EXPECT_EQ(replay->keys.front().moment, RunSettings{}.startTime);
-    EXPECT_EQ(replay->end, tickStart(tickIndex(RunSettings{}.startTime) + 3));
+    EXPECT_EQ(replay->end, afterTicks(RunSettings{}.startTime, 3));
 }
 
 }  // namespace

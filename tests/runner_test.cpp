@@ -8,9 +8,9 @@
 
 #include "flow/main_sequence.h"
 #include "platform/music.h"
-#include "runner/script.h"
-#include "runner/script_file.h"
 #include "runner_output.h"
+#include "script/script.h"
+#include "script/script_file.h"
 #include "test_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "options/runner_options.h"
 #include "platform/key_codes.h"
-#include "runner/run_settings.h"
-#include "runner/script.h"
+#include "script/run_settings.h"
+#include "script/script.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/host/screen_pixels.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "runner/script.h"
+#include "script/script.h"
 
 // Every piece of run state as a run begins: the services, the game state and
 // the play loop's pace wait. The host stays as it is.

@@ -12,12 +12,12 @@
 
 #include "actions/actions.h"
 #include "actions/bite.h"
+#include "containers/signed_index_array.h"
 #include "flow/banner_blocks.h"
 #include "flow/main_sequence.h"
 #include "flow/play_loop.h"
 #include "maze/game_state.h"
 #include "maze/heading.h"
-#include "maze/signed_index_array.h"
 #include "platform/host/host.h"
 #include "platform/host/key_queue.h"
 #include "platform/host/screen_pixels.h"

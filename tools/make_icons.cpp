@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "capture/screenshot.h"
 #include "icon/icon_picture.h"
-#include "platform/desktop/window_icon.h"
+#include "icon/window_icon.h"
 #include "platform/headless/headless_host.h"
 #include "platform/palette.h"
-#include "runner/capture.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::string windowIconSource() {
     const IconPicture icon = drawIcon(WINDOW_ICON_SIZE);
     std::string source =
         "// Made by vok-tirn-icons from the game's icon; not to be edited.\n"
-        "#include \"platform/desktop/window_icon.h\"\n\n"
+        "#include \"icon/window_icon.h\"\n\n"
         "const uint32_t WINDOW_ICON_ARGB[] = {";
     for (std::size_t i = 0; i < icon.pixels.size(); ++i) {
         const uint8_t index = icon.pixels[i];

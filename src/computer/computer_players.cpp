@@ -1,8 +1,8 @@
 #include "computer/computer_players.h"
 
 #include "computer/mind.h"
+#include "containers/signed_index_array.h"
 #include "flow/play_loop.h"
-#include "maze/signed_index_array.h"
 #include "platform/host/key_queue.h"
 
 namespace {

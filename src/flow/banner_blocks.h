@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "maze/signed_index_array.h"
+#include "containers/signed_index_array.h"
 
 // Banner rows of "X" (a full block cell), "+" (its shadow) and blanks.
 constexpr int BANNER_ROWS = 17;

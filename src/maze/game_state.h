@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "containers/signed_index_array.h"
 #include "maze/heading.h"
-#include "maze/signed_index_array.h"
 
 constexpr int16_t MAZE_SIZE = 100;  // cells per axis of the grid's storage
 constexpr int16_t MAX_LEVEL = 99;

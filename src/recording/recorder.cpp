@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "options/runner_options.h"
-#include "runner/run_settings.h"
-#include "runner/script.h"
+#include "script/run_settings.h"
+#include "script/script.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ void Recorder::writeLine(const std::optional<std::string>& line) {
 
 // A long wait is written as several ticks lines, none above what a script may hold.
 void Recorder::writeTicksTo(HostTime moment) {
-    for (int64_t ticks = tickIndex(moment) - tickIndex(lastMoment); ticks > 0; ticks -= MAX_TICKS)
+    for (int64_t ticks = ticksBetween(lastMoment, moment); ticks > 0; ticks -= MAX_TICKS)
         writeLine(lineOf({0, ScriptLine::TICKS, {}, std::min(ticks, MAX_TICKS), {}}));
     lastMoment = moment;
 }

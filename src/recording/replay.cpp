@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "runner/script.h"
+#include "script/script.h"
 
 std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
     std::ifstream file(path, std::ios::binary);
@@ -29,7 +29,7 @@ std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
             applyRunOptions(line.options, replay.settings, error);
             moment = replay.settings.startTime;
             break;
-        case ScriptLine::TICKS: moment = std::max(moment, tickStart(tickIndex(moment) + line.ticks)); break;
+        case ScriptLine::TICKS: moment = afterTicks(moment, line.ticks); break;
         case ScriptLine::KEY:
             for (KeyPress key : line.keys) replay.keys.push_back({moment, key});
             break;

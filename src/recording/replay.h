@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/host/key_queue.h"
-#include "runner/run_settings.h"
+#include "script/run_settings.h"
 
 struct Replay {
     RunSettings settings;

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "runner/capture.h"
+#include "capture/screenshot.h"
+#include "capture/state_json.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/headless/headless_host.h"
-#include "runner/script.h"
+#include "script/script.h"
 
 // Key, ticks and idle lines as they stand; screenshot and state lines write
 // their files at their moment from what the host shows then, and a file that

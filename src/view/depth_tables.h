@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "maze/signed_index_array.h"
+#include "containers/signed_index_array.h"
 
 constexpr int16_t MAX_DEPTH = 100;
 

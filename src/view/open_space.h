@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "maze/signed_index_array.h"
+#include "containers/signed_index_array.h"
 
 // From this depth on the sides are marked by posts and single points only,
 // and the ceiling and floor keep to the corridor itself.

@@ -2,7 +2,7 @@
 // and key moments give the same moments, the same keys at the same calls, and
 // a whole game typed at random wall moments replays in the runner to the
 // same state.
-#include "platform/desktop/paced_clock.h"
+#include "platform/paced/paced_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "capture/state_json.h"
 #include "flow/main_sequence.h"
 #include "maze/game_state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host/run_reset.h"
 #include "platform/host/screen_pixels.h"
-#include "runner/capture.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ public:
 
 private:
     void delivered(HostTime moment, std::span<const KeyPress> keys) {
-        recorded.push_back({RunStep::TICKS, "ticks", {}, tickIndex(moment) - tickIndex(lastMoment), {}});
+        recorded.push_back({RunStep::TICKS, "ticks", {}, ticksBetween(lastMoment, moment), {}});
         recorded.push_back({RunStep::TYPE, "keys", {keys.begin(), keys.end()}, 0, {}});
         lastMoment = moment;
         for (KeyPress key : keys) pressKey(key);
@@ -136,7 +136,7 @@ std::vector<Seen> runSteps(Host& on, const std::vector<Step>& steps, PacedHost* 
     const std::vector<Tone> beep = {{440.0, 0.2, 0.0}};
     for (const Step& step : steps) {
         switch (step.kind) {
-        case Step::SLEEP_TICKS: on.sleepUntil(tickStart(tickIndex(on.now()) + step.amount), step.wakeOnKey); break;
+        case Step::SLEEP_TICKS: on.sleepUntil(afterTicks(on.now(), step.amount), step.wakeOnKey); break;
         case Step::SLEEP_CYCLES: on.sleepUntil(on.now() + step.amount, step.wakeOnKey); break;
         case Step::KEY_WAIT: on.waitForKeyEvent(); break;
         case Step::TUNE: {
@@ -256,7 +256,7 @@ TEST(PacedClock, ALateTuneIsCaughtUpAndAHeldClockResumesWhereItStood) {
     EXPECT_EQ(tuneEnd, START + std::llround(0.5 * TIMER_HZ));
     // 300 ms behind: the next five ticks (275 ms) pass at once.
     const SteadyTime before = paced.wall.t;
-    paced.sleepUntil(tickStart(tickIndex(tuneEnd) + 5), false);
+    paced.sleepUntil(afterTicks(tuneEnd, 5), false);
     EXPECT_EQ(paced.wall.t, before);
 
     // A pause: the wall goes on, the game's time stands still, and after the
@@ -292,10 +292,10 @@ TEST(PacedClock, AFarLagIsForgivenNotCaughtUpInABurst) {
     PacedHost paced;
     useHost(paced);
     freshRun();
-    paced.sleepUntil(tickStart(tickIndex(START) + 2), false);
+    paced.sleepUntil(afterTicks(START, 2), false);
     paced.wall.t += std::chrono::minutes(10);  // the machine slept
     const SteadyTime woke = paced.wall.t;
-    paced.sleepUntil(tickStart(tickIndex(paced.now()) + 2), false);
+    paced.sleepUntil(afterTicks(paced.now(), 2), false);
     EXPECT_GT(paced.wall.t - woke, milliseconds(50));
 }
 
@@ -304,14 +304,14 @@ TEST(PacedClock, AnEndAtOnceRunsTheGameOnWithoutTheWall) {
     useHost(paced);
     freshRun();
     paced.typeAt(milliseconds(5000), KEY_A);
-    paced.sleepUntil(tickStart(tickIndex(START) + 3), false);
+    paced.sleepUntil(afterTicks(START, 3), false);
     const SteadyTime closedAt = paced.wall.t;
     paced.clock.dropPendingKeys();
-    paced.clock.endAt(tickStart(tickIndex(paced.now()) + 40), true);
-    paced.sleepUntil(tickStart(tickIndex(paced.now()) + 30), false);
+    paced.clock.endAt(afterTicks(paced.now(), 40), true);
+    paced.sleepUntil(afterTicks(paced.now(), 30), false);
     EXPECT_EQ(paced.wall.t, closedAt);
     EXPECT_THROW(paced.waitForKeyEvent(), TimeUp);
-    EXPECT_EQ(tickIndex(paced.now()) - tickIndex(START), 43);
+    EXPECT_EQ(ticksBetween(START, paced.now()), 43);
     EXPECT_EQ(keysQueued(), 0);
 }
 
@@ -342,8 +342,8 @@ TEST(PacedClock, AWholeGameTypedAtRandomWallMomentsReplaysInTheRunner) {
             gameMain(static_cast<int16_t>(1 + seed));
         } catch (const TimeUp&) {
         }
-        desktopState = stateJson(paced.now(), tickIndex(paced.now()) - tickIndex(START));
-        paced.recorded.push_back({RunStep::TICKS, "end", {}, tickIndex(end) - tickIndex(paced.lastMoment), {}});
+        desktopState = stateJson(paced.now(), ticksBetween(START, paced.now()));
+        paced.recorded.push_back({RunStep::TICKS, "end", {}, ticksBetween(paced.lastMoment, end), {}});
 
         HeadlessHost headless(START);
         headless.setTimeline(paced.recorded, true);

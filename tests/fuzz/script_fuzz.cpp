@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "runner/script.h"
+#include "script/script.h"
 
 namespace {
 

@@ -130,7 +130,7 @@ void DesktopHost::replay(std::span<const TimedKey> keys, HostTime end) {
     clock->endAt(end, false);
 }
 
-int64_t DesktopHost::ticksSinceStart() const { return tickIndex(clock->present()) - tickIndex(startTime); }
+int64_t DesktopHost::ticksSinceStart() const { return ticksBetween(startTime, clock->present()); }
 
 SteadyTime DesktopHost::wallNow() { return steady_clock::now(); }
 

@@ -10,13 +10,13 @@
 
 #include "platform/desktop/gamepads.h"
 #include "platform/desktop/key_map.h"
-#include "platform/desktop/paced_clock.h"
 #include "platform/desktop/pad_choice.h"
 #include "platform/desktop/speaker.h"
 #include "platform/desktop/trace.h"
 #include "platform/desktop/window.h"
 #include "platform/host/host.h"
 #include "platform/host/key_queue.h"
+#include "platform/paced/paced_clock.h"
 
 // Thrown out of the game from a host call when the game must end before its
 // own end: the window was closed, the desktop asked the program to quit, or a

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "maze/signed_index_array.h"
+#include "containers/signed_index_array.h"
 #include "platform/host/key_queue.h"
 #include "platform/key_codes.h"
 

@@ -11,7 +11,7 @@
 #include <span>
 
 #include "platform/desktop/tone_synth.h"
-#include "platform/desktop/wall_time.h"
+#include "platform/paced/wall_time.h"
 
 class Speaker {
 public:

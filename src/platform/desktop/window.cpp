@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "icon/window_icon.h"
 #include "platform/desktop/paused_mark.h"
 #include "platform/desktop/renderer_presenter.h"
 #include "platform/desktop/surface_presenter.h"
-#include "platform/desktop/window_icon.h"
 #include "platform/desktop/window_scale.h"
 #include "platform/host/screen_pixels.h"
 

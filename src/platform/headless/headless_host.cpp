@@ -28,7 +28,7 @@ void HeadlessHost::setTimeline(StepSource steps, bool stopAtEnd) {
 }
 
 int64_t HeadlessHost::ticksSinceStart() const {
-    return tickIndex(presentTime) - tickIndex(startTime);
+    return ticksBetween(startTime, presentTime);
 }
 
 void HeadlessHost::pressTypedKey(KeyPress key) {
@@ -48,11 +48,11 @@ void HeadlessHost::runStep(const RunStep& step) {
         break;
     case RunStep::TICKS:
         barrier = Barrier::TICKS;
-        barrierTime = tickStart(tickIndex(presentTime) + step.ticks);
+        barrierTime = afterTicks(presentTime, step.ticks);
         break;
     case RunStep::IDLE:
         barrier = Barrier::IDLE;
-        barrierTime = tickStart(tickIndex(presentTime) + IDLE_LIMIT_TICKS);
+        barrierTime = afterTicks(presentTime, IDLE_LIMIT_TICKS);
         break;
     case RunStep::CALL: step.call(); break;
     }
@@ -136,4 +136,4 @@ void HeadlessHost::playTones(std::span<const Tone> tones) {
     }
 }
 
-void HeadlessHost::runTicks(int64_t n) { advanceTo(tickStart(tickIndex(presentTime) + n), false); }
+void HeadlessHost::runTicks(int64_t n) { advanceTo(afterTicks(presentTime, n), false); }

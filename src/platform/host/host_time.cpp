@@ -6,7 +6,11 @@ HostTime tickStart(int64_t index) {
     return index / TICKS_PER_DAY * DAY_CYCLES + index % TICKS_PER_DAY * TICK_CYCLES;
 }
 
-HostTime nextTickStart(HostTime t) { return tickStart(tickIndex(t) + 1); }
+HostTime nextTickStart(HostTime t) { return afterTicks(t, 1); }
+
+HostTime afterTicks(HostTime t, int64_t n) { return n == 0 ? t : tickStart(tickIndex(t) + n); }
+
+int64_t ticksBetween(HostTime from, HostTime to) { return tickIndex(to) - tickIndex(from); }
 
 float clockSecondsAt(HostTime t) {
     const int64_t tickOfDay = tickIndex(t) % TICKS_PER_DAY;

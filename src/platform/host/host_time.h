@@ -20,5 +20,12 @@ HostTime tickStart(int64_t index);
 // The start of the tick after the one holding host time t.
 HostTime nextTickStart(HostTime t);
 
+// Where n ticks from host time t end, as a script's "ticks N" line runs: the
+// start of the n-th tick after the one holding t; t itself for none.
+HostTime afterTicks(HostTime t, int64_t n);
+
+// The ticks begun from host time from to host time to.
+int64_t ticksBetween(HostTime from, HostTime to);
+
 // What the clock reads at host time t: seconds since midnight, in steps of one tick.
 float clockSecondsAt(HostTime t);

@@ -1,4 +1,4 @@
-#include "runner/run_settings.h"
+#include "script/run_settings.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/desktop/paced_clock.h"
+#include "platform/paced/paced_clock.h"
 
 #include <algorithm>
 #include <limits>

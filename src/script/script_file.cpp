@@ -1,4 +1,4 @@
-#include "runner/script_file.h"
+#include "script/script_file.h"
 
 #include <algorithm>
 #include <cerrno>

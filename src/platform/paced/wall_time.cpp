@@ -1,4 +1,4 @@
-#include "platform/desktop/wall_time.h"
+#include "platform/paced/wall_time.h"
 
 namespace {
 constexpr int64_t NS_PER_SECOND = 1'000'000'000;

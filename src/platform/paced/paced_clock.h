@@ -12,9 +12,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/desktop/wall_time.h"
 #include "platform/host/host.h"
 #include "platform/host/key_queue.h"
+#include "platform/paced/wall_time.h"
 
 // What the paced clock needs of the desktop: the wall clock, and wall time
 // passing while the desktop handles its events (which type keys, through

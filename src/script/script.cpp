@@ -1,11 +1,11 @@
-#include "runner/script.h"
+#include "script/script.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "options/runner_options.h"
 #include "platform/key_codes.h"
-#include "runner/run_settings.h"
+#include "script/run_settings.h"
 
 namespace {
 
