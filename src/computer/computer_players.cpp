@@ -4,10 +4,11 @@
 #include "containers/signed_index_array.h"
 #include "flow/play_loop.h"
 #include "platform/host/key_queue.h"
+#include "platform/player_commands.h"
 
 namespace {
 
-SignedIndexArray<Mind, 2> minds;  // LEFT_PLAYER, RIGHT_PLAYER
+SignedIndexArray<Mind, PLAYER_COUNT> minds;  // LEFT_PLAYER, RIGHT_PLAYER
 
 void levelBegins() {
     for (Mind& mind : minds) mind.beginLevel();
@@ -18,9 +19,7 @@ void beforeKeys() {
     if (mind.kind == PlayerKind::HUMAN) return;
     const PlayerCommand command = chooseCommand(mind);
     if (command == CMD_NONE || command == game.players[mind.player].command) return;
-    const KeyOfCommand key = commandKey(mind.player, command);
-    const auto code = static_cast<uint8_t>(key.key);
-    pressKey(key.extended ? KeyPress{0, code} : KeyPress{code, 0});
+    pressKey(PLAYER_COMMANDS[commandRow(mind.player, command)].gameKey);
 }
 
 constexpr PlayHooks COMPUTER_HOOKS{levelBegins, beforeKeys};

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
+#include "platform/player_commands.h"
 #include "view/corridor_view.h"
 
 namespace {
@@ -18,23 +19,6 @@ namespace {
 // from level to level.
 float savedReading = 0.0f;
 
-constexpr char ESCAPE = 27;
-
-struct CommandKey {
-    char key;
-    bool extended;  // an arrow: character 0, then this scan code
-    int16_t player;
-    PlayerCommand command;
-};
-
-// The arrows act by their scan codes, which are the letters "H", "K", "M"
-// and "P": those letters act as the arrows.
-constexpr CommandKey COMMAND_KEYS[] = {
-    {'d', false, LEFT_PLAYER, CMD_TURN_RIGHT}, {SCAN_RIGHT, true, RIGHT_PLAYER, CMD_TURN_RIGHT},
-    {'a', false, LEFT_PLAYER, CMD_TURN_LEFT},  {SCAN_LEFT, true, RIGHT_PLAYER, CMD_TURN_LEFT},
-    {'s', false, LEFT_PLAYER, CMD_TURN_BACK},  {SCAN_DOWN, true, RIGHT_PLAYER, CMD_TURN_BACK},
-    {'w', false, LEFT_PLAYER, CMD_BITE},       {SCAN_UP, true, RIGHT_PLAYER, CMD_BITE},
-};
 
 const PlayHooks* playHooks = nullptr;
 
@@ -49,10 +33,12 @@ void paceWait() {
     }
 }
 
+// The arrows act by their scan codes, which are the letters "H", "K", "M"
+// and "P": those letters act as the arrows.
 void actOnKey(char key) {
-    for (const CommandKey& entry : COMMAND_KEYS) {
-        if (entry.key == key) {
-            game.players[entry.player].command = entry.command;
+    for (const PlayerCommandRow& row : PLAYER_COMMANDS) {
+        if (gameCharacter(row.gameKey) == key) {
+            game.players[row.player].command = row.command;
             return;
         }
     }
@@ -61,7 +47,7 @@ void actOnKey(char key) {
     } else if (key == '-') {
         // The pace stops slowing down at the top of its range.
         if (game.stepDelay < std::numeric_limits<int16_t>::max()) ++game.stepDelay;
-    } else if (key == ESCAPE) {
+    } else if (key == static_cast<char>(ESCAPE_KEY.code)) {
         askQuit();
     }
 }
@@ -106,9 +92,3 @@ void redrawBothViews() {
 void resetPaceWait() { savedReading = 0.0f; }
 
 void setPlayHooks(const PlayHooks* hooks) { playHooks = hooks; }
-
-KeyOfCommand commandKey(int16_t player, PlayerCommand command) {
-    for (const CommandKey& entry : COMMAND_KEYS)
-        if (entry.player == player && entry.command == command) return {entry.key, entry.extended};
-    return {};
-}

@@ -25,12 +25,3 @@ struct PlayHooks {
 
 // The hooks stay installed until replaced; nullptr removes them.
 void setPlayHooks(const PlayHooks* hooks);
-
-// The key that gives a player a command, as the keyboard delivers it: its
-// character, or for an arrow its scan code after character 0. Character 0
-// and not extended for CMD_NONE.
-struct KeyOfCommand {
-    char key;
-    bool extended;
-};
-KeyOfCommand commandKey(int16_t player, PlayerCommand command);

@@ -6,6 +6,7 @@
 #include "maze/game_state.h"
 #include "platform/colours.h"
 #include "platform/draw.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
 #include "platform/text.h"
@@ -16,8 +17,8 @@ constexpr int16_t BOX_LEFT = 235, BOX_TOP = 199, BOX_RIGHT = 403, BOX_BOTTOM = 2
 
 // The whole key string counts: an extended key is two characters and never
 // an answer, whatever its scan code.
-bool isYes(const std::string& key) { return key == "y" || key == "Y" || key == "\r"; }
-bool isNo(const std::string& key) { return key == "n" || key == "N" || key == "\x1b"; }
+bool isYes(const std::string& key) { return key == "y" || key == "Y" || key == std::string(1, ENTER_KEY.code); }
+bool isNo(const std::string& key) { return key == "n" || key == "N" || key == std::string(1, ESCAPE_KEY.code); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "containers/signed_index_array.h"
 #include "maze/heading.h"
+#include "platform/player_commands.h"
 
 constexpr int16_t MAZE_SIZE = 100;  // cells per axis of the grid's storage
 constexpr int16_t MAX_LEVEL = 99;
@@ -22,20 +23,9 @@ constexpr int16_t CELL_BALL = 16;
 constexpr int16_t CELL_UNVISITED = 0;
 constexpr int16_t CELL_VISITED = 1;
 
-// A player's last command key that has not been carried out yet.
-using PlayerCommand = int16_t;
-constexpr PlayerCommand CMD_NONE = 0;
-constexpr PlayerCommand CMD_TURN_RIGHT = 1;
-constexpr PlayerCommand CMD_TURN_LEFT = 2;
-constexpr PlayerCommand CMD_TURN_BACK = 3;
-constexpr PlayerCommand CMD_BITE = 4;
-
 constexpr int16_t QUIT_STATE_PLAYING = 0;
 constexpr int16_t QUIT_STATE_OVER = 1;
 constexpr int16_t QUIT_STATE_ASKING = 2;  // only while the quit dialog waits
-
-constexpr int16_t LEFT_PLAYER = 0;
-constexpr int16_t RIGHT_PLAYER = 1;
 
 // Cell words indexed [x][y]: x grows to the east, y to the south.
 using MazeGrid = SignedIndexArray<SignedIndexArray<int16_t, MAZE_SIZE>, MAZE_SIZE>;
@@ -44,14 +34,14 @@ struct PlayerState {
     int16_t x;
     int16_t y;
     Heading heading;
-    PlayerCommand command;
+    PlayerCommand command;  // the last command given that has not been carried out yet
     int16_t lives;
     int32_t score;  // balls eaten over the whole game: more than 16 bits can count
 };
 
 struct GameState {
     MazeGrid maze;
-    SignedIndexArray<PlayerState, 2> players;  // LEFT_PLAYER, RIGHT_PLAYER
+    SignedIndexArray<PlayerState, PLAYER_COUNT> players;  // LEFT_PLAYER, RIGHT_PLAYER
     int16_t quitState;
     int16_t level;
     int16_t stepDelay;

@@ -1,6 +1,9 @@
 #include "options/desktop_options.h"
 
+#include <string>
+
 #include "options/runner_options.h"
+#include "platform/player_commands.h"
 
 const OptionSpec FULLSCREEN_OPTION{"--fullscreen", "",
                                    "start on the whole screen; F11 or Alt+Enter switch at any time"};
@@ -42,15 +45,27 @@ const OptionSpec* const SETTING_OPTIONS[] = {
     &LEVEL_OPTION,      &NO_PAUSE_ON_FOCUS_LOSS_OPTION,     &LEFT_OPTION, &RIGHT_OPTION,
 };
 
-constexpr const char* FOOTER =
-    "Keys: left player d a s w (turn right, turn left, turn back, bite); right player\n"
-    "the arrows Right Left Down Up; + faster, - slower; Escape asks whether to quit;\n"
-    "Pause or F10 pauses. Gamepads: d-pad or stick to turn, south button to bite.\n";
+// Each player's keys and what they do, from the players' command table.
+std::string helpFooter() {
+    std::string keys = "Keys:", commands;
+    for (int16_t player = 0; player < PLAYER_COUNT; ++player) {
+        keys.append(player == 0 ? " " : ", ").append(PLAYER_SIDES[player]).append(" player");
+        for (const PlayerCommandRow& row : PLAYER_COMMANDS) {
+            if (row.player != player) continue;
+            keys.append(" ").append(row.keyName);
+            if (player == 0) commands.append(commands.empty() ? "" : ", ").append(row.words);
+        }
+    }
+    return wrappedText(keys + " (" + commands +
+                       "); + faster, - slower; Escape asks whether to quit; Pause or F10 pauses. Gamepads: d-pad "
+                       "or stick to turn, south button to bite.");
+}
 
 }  // namespace
 
 const ProgramSpec& desktopProgram() {
-    static const ProgramSpec program{"vok-tirn", "", OPTIONS, FOOTER};
+    static const std::string footer = helpFooter();
+    static const ProgramSpec program{"vok-tirn", "", OPTIONS, footer};
     return program;
 }
 

@@ -58,6 +58,12 @@ const OptionSpec* findOption(const ProgramSpec& program, std::string_view name) 
 
 }  // namespace
 
+std::string wrappedText(std::string_view text) {
+    std::string out;
+    appendWrapped(out, text, 0);
+    return out;
+}
+
 std::string helpText(const ProgramSpec& program) {
     std::string out = "usage: ";
     out.append(program.name).append(" [OPTION]...");

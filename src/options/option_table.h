@@ -31,6 +31,9 @@ inline constexpr OptionSpec VERSION_OPTION{"--version", "", "show the version an
 // columns, then the footer.
 std::string helpText(const ProgramSpec& program);
 
+// Text laid into lines of at most 80 columns, as --help lays it.
+std::string wrappedText(std::string_view text);
+
 // The manual's option entries (.TP paragraphs) and the README's table rows.
 std::string roffOptions(const ProgramSpec& program);
 std::string markdownOptions(const ProgramSpec& program);

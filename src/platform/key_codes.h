@@ -1,8 +1,19 @@
-// The PC scan codes of the keys that arrive as extended keys: character 0,
-// then the scan code.
+// Key presses as the keyboard delivers them, and the PC scan codes of the
+// keys that arrive as extended keys: character 0, then the scan code.
 #pragma once
 
 #include <cstdint>
+
+// One key press: an ordinary key has its character code; an extended key has
+// code 0 and its PC scan code.
+struct KeyPress {
+    uint8_t code;
+    uint8_t scan;
+};
+
+// The keys the quit dialog answers to, for every host and every script.
+constexpr KeyPress ESCAPE_KEY{27, 0x01};
+constexpr KeyPress ENTER_KEY{13, 0x1C};
 
 constexpr uint8_t SCAN_UP = 0x48;
 constexpr uint8_t SCAN_LEFT = 0x4B;

@@ -37,8 +37,9 @@ constexpr NamedKey NAMED_KEYS[] = {
     {"F8", {0, SCAN_F1 + 7}},
     {"F9", {0, SCAN_F1 + 8}},
     {"F10", {0, SCAN_F1 + 9}},
-    {"Escape", {27, 0}},
-    {"Enter", {13, 0}},
+    // Ordinary keys by their character alone, all the game reads of them.
+    {"Escape", {ESCAPE_KEY.code, 0}},
+    {"Enter", {ENTER_KEY.code, 0}},
     {"Space", {32, 0}},
 };
 

@@ -77,20 +77,8 @@ std::optional<std::string> optionValue(const Settings& settings, const OptionSpe
     return std::to_string(settings.level);
 }
 
-std::string keySettingName(int player, int command) {
-    static constexpr const char* PLAYERS[PLAYER_COUNT] = {"left", "right"};
-    static constexpr const char* COMMANDS[COMMAND_COUNT] = {"turn-right", "turn-left", "turn-back", "bite"};
-    return std::string(PLAYERS[player]) + "-" + COMMANDS[command];
-}
-
 bool keyHasItsOwnJob(SDL_Scancode key) {
-    switch (key) {
-    case SDL_SCANCODE_ESCAPE:
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-    case SDL_SCANCODE_F11: return true;
-    default: return isPauseKey(key);
-    }
+    return key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_F11 || isEnterKey(key) || isPauseKey(key);
 }
 
 std::optional<std::string> setFromCommandLine(Settings& settings, const CommandLine& line) {

@@ -26,9 +26,6 @@ std::optional<std::string> setOption(Settings& settings, const OptionSpec& optio
 // to the program (the scale that fits the desktop).
 std::optional<std::string> optionValue(const Settings& settings, const OptionSpec& option);
 
-// The name of a player's command in the [keys] section, as "left-turn-right".
-std::string keySettingName(int player, int command);
-
 // The keys that keep their own job and cannot be a player's: the quit
 // dialog's, fullscreen and pause.
 bool keyHasItsOwnJob(SDL_Scancode key);

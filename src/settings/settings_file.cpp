@@ -66,22 +66,22 @@ char* readLine(char* into, int size, void* stream) {
 }
 
 void setKey(Parse& parse, std::string_view name, const char* value) {
-    for (int player = 0; player < PLAYER_COUNT; ++player)
-        for (int command = 0; command < COMMAND_COUNT; ++command) {
-            if (keySettingName(player, command) != name) continue;
-            const SDL_Scancode key = SDL_GetScancodeFromName(value);
-            if (key == SDL_SCANCODE_UNKNOWN) {
-                parse.wrong(std::string(name) + ": no key is named \"" + value +
-                            "\" (SDL's key names, as W, Up, Keypad 8, Left Shift)");
-            } else if (keyHasItsOwnJob(key)) {
-                parse.wrong(std::string(name) + ": " + SDL_GetScancodeName(key) + " keeps its own job");
-            } else {
-                parse.settings.desktop.keys[player][command] = key;
-            }
-            return;
+    for (std::size_t row = 0; row < PLAYER_COMMAND_COUNT; ++row) {
+        if (commandSettingName(PLAYER_COMMANDS[row]) != name) continue;
+        const SDL_Scancode key = SDL_GetScancodeFromName(value);
+        if (key == SDL_SCANCODE_UNKNOWN) {
+            parse.wrong(std::string(name) + ": no key is named \"" + value +
+                        "\" (SDL's key names, as W, Up, Keypad 8, Left Shift)");
+        } else if (keyHasItsOwnJob(key)) {
+            parse.wrong(std::string(name) + ": " + SDL_GetScancodeName(key) + " keeps its own job");
+        } else {
+            parse.settings.desktop.keys[row] = key;
         }
-    parse.wrong("unknown key " + std::string(name) + " in [keys] (there are " + keySettingName(0, 0) + " ... " +
-                keySettingName(1, BITE) + ")");
+        return;
+    }
+    parse.wrong("unknown key " + std::string(name) + " in [keys] (there are " +
+                commandSettingName(PLAYER_COMMANDS[0]) + " ... " +
+                commandSettingName(PLAYER_COMMANDS[PLAYER_COMMAND_COUNT - 1]) + ")");
 }
 
 std::optional<PadChoice> padChoice(const char* value) {
@@ -97,7 +97,9 @@ void setPad(Parse& parse, std::string_view name, const char* value) {
         parse.settings.desktop.padMappingsFile = value;
         return;
     }
-    const int player = name == "left" ? 0 : name == "right" ? 1 : -1;
+    const int16_t player = name == PLAYER_SIDES[LEFT_PLAYER]    ? LEFT_PLAYER
+                           : name == PLAYER_SIDES[RIGHT_PLAYER] ? RIGHT_PLAYER
+                                                                : -1;
     if (player < 0) {
         parse.wrong("unknown key " + std::string(name) + " in [pads] (there are left, right and mappings)");
         return;
@@ -139,21 +141,20 @@ int handle(void* user, const char* section, const char* name, const char* value)
 // that bound it (a key left as it was counts as bound before the file).
 void findKeyBoundTwice(Parse& parse) {
     const KeyBindings& keys = parse.settings.desktop.keys;
-    auto lineOfKey = [&](int player, int command) {
-        const auto found = parse.lineOf.find("keys." + keySettingName(player, command));
+    auto lineOfKey = [&](std::size_t row) {
+        const auto found = parse.lineOf.find("keys." + commandSettingName(PLAYER_COMMANDS[row]));
         return found == parse.lineOf.end() ? 0 : found->second;
     };
     int clashLine = 0;
     std::string what;
-    for (int a = 0; a < PLAYER_COUNT * COMMAND_COUNT; ++a)
-        for (int b = a + 1; b < PLAYER_COUNT * COMMAND_COUNT; ++b) {
-            const int pa = a / COMMAND_COUNT, ca = a % COMMAND_COUNT, pb = b / COMMAND_COUNT, cb = b % COMMAND_COUNT;
-            if (keys[pa][ca] != keys[pb][cb]) continue;
-            const int line = std::max(lineOfKey(pa, ca), lineOfKey(pb, cb));
+    for (std::size_t a = 0; a < PLAYER_COMMAND_COUNT; ++a)
+        for (std::size_t b = a + 1; b < PLAYER_COMMAND_COUNT; ++b) {
+            if (keys[a] != keys[b]) continue;
+            const int line = std::max(lineOfKey(a), lineOfKey(b));
             if (clashLine != 0 && line >= clashLine) continue;
             clashLine = line;
-            what = std::string(SDL_GetScancodeName(keys[pa][ca])) + " is bound twice: " + keySettingName(pa, ca) +
-                   " and " + keySettingName(pb, cb);
+            what = std::string(SDL_GetScancodeName(keys[a])) + " is bound twice: " +
+                   commandSettingName(PLAYER_COMMANDS[a]) + " and " + commandSettingName(PLAYER_COMMANDS[b]);
         }
     if (clashLine == 0) return;
     // The first fault in the file is the one reported.

@@ -47,16 +47,15 @@ std::string settingsText(const Settings& settings) {
     out += comment(
         "The physical key of each player's commands, named as SDL names the key at that place on a US keyboard "
         "(W, Up, Keypad 8, Left Shift): it gives the command whatever the layout, Caps Lock or Shift.");
-    for (int player = 0; player < PLAYER_COUNT; ++player)
-        for (int command = 0; command < COMMAND_COUNT; ++command)
-            out += keySettingName(player, command) + " = " +
-                   SDL_GetScancodeName(settings.desktop.keys[player][command]) + "\n";
+    for (std::size_t row = 0; row < PLAYER_COMMAND_COUNT; ++row)
+        out += commandSettingName(PLAYER_COMMANDS[row]) + " = " +
+               SDL_GetScancodeName(settings.desktop.keys[row]) + "\n";
     out += "\n[pads]\n";
     out += comment(
         "The gamepad of each player: auto (the next one attached that no one has, in the order attached), none, "
         "or the first one attached of a make, by its GUID (vok-tirn names the GUID of each pad attached).");
-    out += "left = " + padValue(settings.desktop.pads[0]) + "\n";
-    out += "right = " + padValue(settings.desktop.pads[1]) + "\n";
+    for (int16_t player = 0; player < PLAYER_COUNT; ++player)
+        out += std::string(PLAYER_SIDES[player]) + " = " + padValue(settings.desktop.pads[player]) + "\n";
     out += comment("A file of SDL gamepad mappings, added to SDL's own and to those SDL_GAMECONTROLLERCONFIG_FILE names.");
     const std::string& mappings = settings.desktop.padMappingsFile;
     out += mappings.empty() ? "#mappings = FILE\n" : "mappings = " + mappings + "\n";

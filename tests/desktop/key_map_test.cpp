@@ -144,7 +144,10 @@ TEST(DesktopKeyReader, ThePlayersKeysGiveTheirCommandsWhateverTheLayoutCapsLockO
 TEST(DesktopKeyReader, BoundKeysFollowTheBindingAndLeaveTheirOldKeysAsTyped) {
     KeyBindings bindings = DEFAULT_KEY_BINDINGS;
     // The right player on I J K L: L turns right, J left, K back, I bites.
-    bindings[1] = {SDL_SCANCODE_L, SDL_SCANCODE_J, SDL_SCANCODE_K, SDL_SCANCODE_I};
+    bindings[commandRow(RIGHT_PLAYER, CMD_TURN_RIGHT)] = SDL_SCANCODE_L;
+    bindings[commandRow(RIGHT_PLAYER, CMD_TURN_LEFT)] = SDL_SCANCODE_J;
+    bindings[commandRow(RIGHT_PLAYER, CMD_TURN_BACK)] = SDL_SCANCODE_K;
+    bindings[commandRow(RIGHT_PLAYER, CMD_BITE)] = SDL_SCANCODE_I;
     KeyReader reader(bindings);
     EXPECT_EQ(presses(reader, {{SDL_SCANCODE_I, 0, "i"}, {SDL_SCANCODE_J, KMOD_CAPS, "J"}, {SDL_SCANCODE_K, 0, "k"},
                                {SDL_SCANCODE_L, 0, "l"}}),

@@ -64,10 +64,10 @@ TEST(SettingsFile, SetsOptionsKeysAndPads) {
     EXPECT_EQ(s.desktop.window.renderer, RendererChoice::software);
     EXPECT_EQ(s.players[0], PlayerKind::WANDERER);
     EXPECT_EQ(s.players[1], PlayerKind::HUNTER);
-    EXPECT_EQ(s.desktop.keys[0][BITE], SDL_SCANCODE_E);
-    EXPECT_EQ(s.desktop.keys[0][TURN_RIGHT], SDL_SCANCODE_KP_6);
-    EXPECT_EQ(s.desktop.keys[0][TURN_LEFT], SDL_SCANCODE_A);  // untouched
-    EXPECT_EQ(s.desktop.keys[1][BITE], SDL_SCANCODE_LSHIFT);
+    EXPECT_EQ(s.desktop.keys[commandRow(LEFT_PLAYER, CMD_BITE)], SDL_SCANCODE_E);
+    EXPECT_EQ(s.desktop.keys[commandRow(LEFT_PLAYER, CMD_TURN_RIGHT)], SDL_SCANCODE_KP_6);
+    EXPECT_EQ(s.desktop.keys[commandRow(LEFT_PLAYER, CMD_TURN_LEFT)], SDL_SCANCODE_A);  // untouched
+    EXPECT_EQ(s.desktop.keys[commandRow(RIGHT_PLAYER, CMD_BITE)], SDL_SCANCODE_LSHIFT);
     EXPECT_EQ(s.desktop.pads[0].kind, PadChoice::NONE);
     EXPECT_EQ(s.desktop.pads[1].kind, PadChoice::OF_KIND);
     char guid[33];
@@ -115,8 +115,8 @@ TEST(SettingsFile, NamesTheLineAndTheFaultOfABadFile) {
 TEST(SettingsFile, AKeySwapIsNoClashAndTheCaseOfAKeyNameIsFree) {
     Settings s;
     EXPECT_EQ(readText("[keys]\nleft-bite = d\nleft-turn-right = w\n", s), "");
-    EXPECT_EQ(s.desktop.keys[0][BITE], SDL_SCANCODE_D);
-    EXPECT_EQ(s.desktop.keys[0][TURN_RIGHT], SDL_SCANCODE_W);
+    EXPECT_EQ(s.desktop.keys[commandRow(LEFT_PLAYER, CMD_BITE)], SDL_SCANCODE_D);
+    EXPECT_EQ(s.desktop.keys[commandRow(LEFT_PLAYER, CMD_TURN_RIGHT)], SDL_SCANCODE_W);
 }
 
 TEST(SettingsFile, AMissingDefaultFileIsNoErrorButANamedOneIs) {
@@ -185,7 +185,7 @@ TEST(Settings, TheCommandLineOverridesTheFileAndPrintedSettingsReadBackTheSame) 
     Settings again;
     ASSERT_EQ(readText(settingsText(s), again), "");
     EXPECT_EQ(settingsText(again), settingsText(s));
-    EXPECT_EQ(again.desktop.keys[1][BITE], SDL_SCANCODE_I);
+    EXPECT_EQ(again.desktop.keys[commandRow(RIGHT_PLAYER, CMD_BITE)], SDL_SCANCODE_I);
     EXPECT_EQ(again.desktop.pads[1].kind, PadChoice::NONE);
     // Every setting option appears, with its summary as the comment above it.
     const std::string text = settingsText(Settings{});

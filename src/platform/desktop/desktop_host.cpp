@@ -171,7 +171,7 @@ void DesktopHost::type(KeyPress key) {
 
 void DesktopHost::handleKeyDown(const SDL_KeyboardEvent& event) {
     const SDL_Keysym& key = event.keysym;
-    const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+    const bool enter = isEnterKey(key.scancode);
     if (key.scancode == SDL_SCANCODE_F11 || (enter && (key.mod & KMOD_ALT))) {
         keyReader.keyTaken();
         if (!event.repeat) window.toggleFullscreen();

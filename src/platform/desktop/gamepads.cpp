@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -11,7 +13,6 @@ namespace {
 constexpr int STICK_PUSHED = 16384;
 constexpr int STICK_CENTRED = 8192;
 
-constexpr KeyPress ESCAPE{27, 0x01};
 constexpr KeyPress YES{'y', 0};
 constexpr KeyPress NO{'n', 0};
 constexpr KeyPress FASTER{'+', 0};
@@ -20,16 +21,14 @@ constexpr KeyPress SLOWER{'-', 0};
 // screens like any key, and does nothing in play.
 constexpr KeyPress ANY_KEY{' ', 0};
 
-const char* PLAYER_NAMES[PLAYER_COUNT] = {"the left player", "the right player"};
-
-int commandOfButton(int button) {
+// The way a d-pad button pushes; nothing for any other button.
+std::optional<PadPush> pushOfButton(int button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return TURN_RIGHT;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return TURN_LEFT;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return TURN_BACK;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-    case SDL_CONTROLLER_BUTTON_A: return BITE;
-    default: return -1;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadPush::RIGHT;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadPush::LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadPush::DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadPush::UP;
+    default: return std::nullopt;
     }
 }
 
@@ -81,8 +80,9 @@ void Gamepads::attach(int deviceIndex) {
     SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(SDL_GameControllerGetJoystick(controller)), guid, sizeof guid);
     const int player = pads.back().player;
     const char* name = SDL_GameControllerName(controller);
+    const std::string holder = player < 0 ? "no player" : "the " + std::string(PLAYER_SIDES[player]) + " player";
     std::fprintf(stderr, "vok-tirn: gamepad \"%s\" (GUID %s) attached, for %s\n", name ? name : "?", guid,
-                 player < 0 ? "no player" : PLAYER_NAMES[player]);
+                 holder.c_str());
 }
 
 bool Gamepads::detach(SDL_JoystickID id) {
@@ -113,8 +113,12 @@ void Gamepads::giveFreePads() {
         }
 }
 
-KeyPress Gamepads::commandOf(const Pad& pad, int command) const {
-    return pad.player < 0 ? ANY_KEY : COMMAND_PRESSES[pad.player][command];
+// The game key of the command that a push, or the south button, gives the
+// pad's player; a pad no one holds is any key.
+KeyPress Gamepads::commandOf(const Pad& pad, std::optional<PadPush> push) const {
+    for (const PlayerCommandRow& row : PLAYER_COMMANDS)
+        if (row.player == pad.player && (push ? row.padPush == *push : row.southButton)) return row.gameKey;
+    return ANY_KEY;
 }
 
 std::vector<KeyPress> Gamepads::handle(const SDL_Event& event, const GamePhase& phase) {
@@ -122,7 +126,7 @@ std::vector<KeyPress> Gamepads::handle(const SDL_Event& event, const GamePhase& 
     case SDL_CONTROLLERDEVICEADDED: attach(event.cdevice.which); return {};
     case SDL_CONTROLLERDEVICEREMOVED:
         // A player's pad lost in play holds the game in the quit dialog until he answers.
-        if (detach(event.cdevice.which) && phase.inPlay && !phase.quitDialogOpen) return {ESCAPE};
+        if (detach(event.cdevice.which) && phase.inPlay && !phase.quitDialogOpen) return {ESCAPE_KEY};
         return {};
     case SDL_CONTROLLERBUTTONDOWN: {
         const Pad* pad = find(event.cbutton.which);
@@ -130,11 +134,12 @@ std::vector<KeyPress> Gamepads::handle(const SDL_Event& event, const GamePhase& 
         const int button = event.cbutton.button;
         if (phase.quitDialogOpen && button == SDL_CONTROLLER_BUTTON_A) return {YES};
         if (phase.quitDialogOpen && button == SDL_CONTROLLER_BUTTON_B) return {NO};
-        if (button == SDL_CONTROLLER_BUTTON_START) return {ESCAPE};
+        if (button == SDL_CONTROLLER_BUTTON_START) return {ESCAPE_KEY};
         if (button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER) return {SLOWER};
         if (button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) return {FASTER};
-        const int command = commandOfButton(button);
-        return {command < 0 ? ANY_KEY : commandOf(*pad, command)};
+        if (button == SDL_CONTROLLER_BUTTON_A) return {commandOf(*pad, std::nullopt)};
+        const std::optional<PadPush> push = pushOfButton(button);
+        return {push ? commandOf(*pad, *push) : ANY_KEY};
     }
     case SDL_CONTROLLERAXISMOTION: {
         Pad* pad = find(event.caxis.which);
@@ -144,9 +149,9 @@ std::vector<KeyPress> Gamepads::handle(const SDL_Event& event, const GamePhase& 
         const int was = stick;
         stick = stickDirection(was, event.caxis.value);
         if (stick == 0 || stick == was) return {};
-        if (axis == SDL_CONTROLLER_AXIS_LEFTX) return {commandOf(*pad, stick > 0 ? TURN_RIGHT : TURN_LEFT)};
+        if (axis == SDL_CONTROLLER_AXIS_LEFTX) return {commandOf(*pad, stick > 0 ? PadPush::RIGHT : PadPush::LEFT)};
         // SDL's y axis grows downward: pushed up is negative.
-        return {commandOf(*pad, stick > 0 ? TURN_BACK : BITE)};
+        return {commandOf(*pad, stick > 0 ? PadPush::DOWN : PadPush::UP)};
     }
     default: return {};
     }

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ private:
     bool detach(SDL_JoystickID id);
     void giveFreePads();
     Pad* find(SDL_JoystickID id);
-    KeyPress commandOf(const Pad& pad, int command) const;
+    KeyPress commandOf(const Pad& pad, std::optional<PadPush> push) const;
 
     PadChoices choices;
     std::vector<Pad> pads;  // in the order attached

@@ -52,10 +52,9 @@ std::optional<KeyPress> lookUp(const auto& table, SDL_Scancode key) {
 
 std::optional<KeyPress> keyDownPress(const SDL_Keysym& key) {
     // Control keys type no text; their character codes come from here.
+    if (isEnterKey(key.scancode)) return ENTER_KEY;
     switch (key.scancode) {
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return KeyPress{13, 0x1C};
-    case SDL_SCANCODE_ESCAPE: return KeyPress{27, 0x01};
+    case SDL_SCANCODE_ESCAPE: return ESCAPE_KEY;
     case SDL_SCANCODE_BACKSPACE: return KeyPress{8, 0x0E};
     case SDL_SCANCODE_TAB: return KeyPress{9, 0x0F};
     default: break;
@@ -64,6 +63,8 @@ std::optional<KeyPress> keyDownPress(const SDL_Keysym& key) {
     if ((key.mod & KMOD_NUM) == 0) return lookUp(KEYPAD_CURSOR_KEYS, key.scancode);
     return std::nullopt;
 }
+
+bool isEnterKey(SDL_Scancode key) { return key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER; }
 
 bool isPauseKey(SDL_Scancode key) { return key == SDL_SCANCODE_PAUSE || key == SDL_SCANCODE_F10; }
 
@@ -77,12 +78,11 @@ std::optional<KeyPress> textPress(char character) {
 
 std::optional<KeyPress> KeyReader::keyDown(const SDL_Keysym& key) {
     textOfKeyDue = false;
-    for (int player = 0; player < PLAYER_COUNT; ++player)
-        for (int command = 0; command < COMMAND_COUNT; ++command)
-            if (bindings[player][command] == key.scancode) {
-                textOfKeyDue = true;
-                return COMMAND_PRESSES[player][command];
-            }
+    for (std::size_t row = 0; row < PLAYER_COMMAND_COUNT; ++row)
+        if (bindings[row] == key.scancode) {
+            textOfKeyDue = true;
+            return PLAYER_COMMANDS[row].gameKey;
+        }
     return keyDownPress(key);
 }
 

@@ -13,6 +13,9 @@
 // among them: they come from text input, so that the layout and Shift count.
 std::optional<KeyPress> keyDownPress(const SDL_Keysym& key);
 
+// Return and the keypad's Enter: Enter to the game, and Alt+Enter to the window.
+bool isEnterKey(SDL_Scancode key);
+
 // Pause and F10: the keys that pause the game, kept by the host.
 bool isPauseKey(SDL_Scancode key);
 

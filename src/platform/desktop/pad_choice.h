@@ -3,7 +3,8 @@
 
 #include <SDL.h>
 
-#include "platform/desktop/player_keys.h"
+#include "containers/signed_index_array.h"
+#include "platform/player_commands.h"
 
 struct PadChoice {
     enum Kind {

@@ -5,13 +5,7 @@
 #include <cstdint>
 
 #include "platform/host/host_time.h"
-
-// One key press: an ordinary key has its character code; an extended key has
-// code 0 and its PC scan code.
-struct KeyPress {
-    uint8_t code;
-    uint8_t scan;
-};
+#include "platform/key_codes.h"
 
 // A key and the moment it is to reach the game (a replay's).
 struct TimedKey {
