@@ -7,6 +7,7 @@
 
 #include "computer/computer_players.h"
 #include "files/output_file.h"
+#include "files/same_file.h"
 #include "flow/main_sequence.h"
 #include "maze/game_state.h"
 #include "options/runner_options.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     if (commandLine->operands.empty()) return usageError("no script given");
     if (commandLine->operands.size() > 1) return usageError("only one script can run");
     const char* scriptPath = commandLine->operands[0].c_str();
+    if (!settings.tonesPath.empty() && sameFile(settings.tonesPath, scriptPath))
+        return usageError("--tones names the script's own file, " + settings.tonesPath);
 
     std::optional<std::string> text = readScriptFile(scriptPath, error);
     if (!text) {

@@ -36,11 +36,16 @@ TEST(CommandLine, SplitsOptionsValuesAndOperands) {
 }
 
 TEST(CommandLine, NamesWhatIsWrong) {
-    const std::array<std::pair<std::vector<std::string>, std::string>, 4> cases{{
-        {{"-x", "a.script"}, "unknown option -x"},
-        {{"--levels", "2"}, "unknown option --levels"},
+    const std::array<std::pair<std::vector<std::string>, std::string>, 8> cases{{
+        {{"-x", "a.script"}, "unknown option '-x'"},
+        {{"--levels", "2"}, "unknown option '--levels'"},
+        // Quoted short, its control bytes escaped.
+        {{"--\x1b[2J" + std::string(4000, 'x')}, "unknown option '--\\x1b[2J" + std::string(26, 'x') + "...'"},
         {{"a.script", "--level"}, "--level needs a value"},
         {{"--help=yes"}, "--help takes no value"},
+        {{"--tones", ""}, "--tones needs a file name"},
+        {{"--tones="}, "--tones needs a file name"},
+        {{"--tones", "", "a.script"}, "--tones needs a file name"},
     }};
     for (const auto& [words, error] : cases) EXPECT_EQ(parse(words).error, error) << words[0];
 }

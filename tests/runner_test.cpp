@@ -8,6 +8,7 @@
 
 #include "flow/main_sequence.h"
 #include "platform/music.h"
+#include "options/excerpt.h"
 #include "runner_output.h"
 #include "script/script.h"
 #include "script/script_file.h"
@@ -103,17 +104,27 @@ TEST(Runner, RejectsAScriptThatIsNotARegularFileOrIsTooLarge) {
 }
 
 TEST(Runner, RejectsBadOptions) {
-    const char* cases[] = {
-        "--level 0", "--level 100", "--level x", "--time-of-day -1", "--time-of-day 86400",
-        "--time-of-day +5", "--time-of-day 0x10", "--time-of-day 5s", "--time-of-day inf", "--time-of-day",
-        "--speed 3", "--left robot", "--right Hunter", "--left", "-x", "",
+    const struct {
+        const char* options;
+        const char* message;  // beside the usage; empty where any will do
+    } cases[] = {
+        {"--level 0", ""}, {"--level 100", ""}, {"--level x", ""}, {"--time-of-day -1", ""},
+        {"--time-of-day 86400", ""}, {"--time-of-day +5", ""}, {"--time-of-day 0x10", ""},
+        {"--time-of-day 5s", ""}, {"--time-of-day inf", ""}, {"--time-of-day", ""}, {"--speed 3", ""},
+        {"--left robot", ""}, {"--right Hunter", ""}, {"--left", ""}, {"-x", ""}, {"", ""},
+        {"--tones ''", "--tones needs a file name"},
+        {"--tones=", "--tones needs a file name"},
+        // The script itself, by another name: it would be written over.
+        {"--tones ./run.script", "--tones names the script's own file, ./run.script"},
     };
-    for (const char* options : cases) {
-        const std::string arguments = *options ? std::string(options) + " " : "";
+    for (const auto& c : cases) {
+        const std::string arguments = *c.options ? std::string(c.options) + " " : "";
         // An empty argument list still gets the script, so give a second one.
-        const RunnerResult result = runRunner(*options ? arguments : "extra.script", "idle\n");
-        EXPECT_EQ(result.exitStatus, 2) << options << "\n" << result.output;
-        EXPECT_NE(result.output.find("usage:"), std::string::npos) << options;
+        const RunnerResult result = runRunner(*c.options ? arguments : "extra.script", "idle\n");
+        EXPECT_EQ(result.exitStatus, 2) << c.options << "\n" << result.output;
+        EXPECT_NE(result.output.find("usage:"), std::string::npos) << c.options;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        EXPECT_EQ(fileBytes(scratchDir() / "run.script"), "idle\n");
     }
 }
 

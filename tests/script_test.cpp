@@ -103,8 +103,8 @@ TEST(ScriptFormat, AStartLineTakesOnlyTheOptionsThatDecideTheGame) {
     EXPECT_EQ(settings.players[1], PlayerKind::HUNTER);
 
     const struct {
-        const char* text;
-        const char* message;
+        std::string text;
+        std::string message;
     } bad[] = {
         {"idle\nstart --level 2\n", "line 2: start must come before every other command"},
         {"start --level 2\nstart --level 3\n", "line 2: start must come before every other command"},
@@ -117,7 +117,9 @@ TEST(ScriptFormat, AStartLineTakesOnlyTheOptionsThatDecideTheGame) {
         {"start level 3\n", "line 1: start takes options only, not 'level'"},
         {"start --level 0\n", "line 1: --level needs a level from 1 to 99"},
         {"start --time-of-day 86400\n", "line 1: --time-of-day needs seconds from 0 up to 86400"},
-        {"start --speed 3\n", "line 1: unknown option --speed"},
+        {"start --speed 3\n", "line 1: unknown option '--speed'"},
+        {"start --\x1b]0;" + std::string(4000, 'x') + "\n",
+         "line 1: unknown option '--\\x1b]0;" + std::string(26, 'x') + "...'"},
         {"start --level\n", "line 1: --level needs a value"},
         {"start --left robot\n", "line 1: --left needs one of human, wanderer, eater or hunter"},
     };

@@ -29,12 +29,12 @@ Timeline timelineOfText(std::string_view scriptText, const HeadlessHost& host) {
     return timelineOf(std::move(*script), host);
 }
 
-RunnerResult runRunner(const std::string& arguments, std::string_view scriptText) {
+RunnerResult runRunner(const std::string& arguments, std::string_view scriptText, const std::string& wrapper) {
     const std::filesystem::path dir = scratchDir();
     const std::filesystem::path scriptPath = dir / "run.script";
     std::ofstream(scriptPath) << scriptText;
-    const std::string command = "cd '" + dir.string() + "' && '" + HEADLESS_RUNNER + "' " + arguments +
-                                " '" + scriptPath.string() + "' 2>&1";
+    const std::string command = "cd '" + dir.string() + "' && " + wrapper + " '" + HEADLESS_RUNNER + "' " +
+                                arguments + " '" + scriptPath.string() + "' 2>&1";
     RunnerResult result{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;

@@ -105,7 +105,8 @@ inline std::filesystem::path scratchDir() {
     return dir;
 }
 
-RunnerResult runRunner(const std::string& arguments, std::string_view scriptText);
+// The wrapper, if any, is a command that runs the runner (as another user, say).
+RunnerResult runRunner(const std::string& arguments, std::string_view scriptText, const std::string& wrapper = "");
 
 // A file's whole content.
 std::string fileBytes(const std::filesystem::path& path);

@@ -15,18 +15,18 @@ const OptionSpec RENDERER_OPTION{"--renderer", "auto|gpu|software",
                                  "without OpenGL; auto (the default) takes gpu only where a graphics card drives "
                                  "the display"};
 const OptionSpec MUTE_OPTION{"--mute", "", "no sound; the tunes still take their time"};
-const OptionSpec RECORD_OPTION{"--record", "FILE",
+const OptionSpec RECORD_OPTION{"--record", FILE_VALUE,
                                "write the game to FILE as it is played, as a script that vok-tirn-headless "
                                "replays to the same states"};
-const OptionSpec REPLAY_OPTION{"--replay", "FILE",
+const OptionSpec REPLAY_OPTION{"--replay", FILE_VALUE,
                                "play the recording in FILE in the window, in real time; Escape ends it"};
-const OptionSpec SAVE_STATE_OPTION{"--save-state", "FILE",
+const OptionSpec SAVE_STATE_OPTION{"--save-state", FILE_VALUE,
                                    "write the game state to FILE, in the runner's JSON format, when the "
                                    "program ends"};
 const OptionSpec VOLUME_OPTION{"--volume", "N", "the level of the sound, 0 (silent) to 100 (default 50)"};
 const OptionSpec NO_PAUSE_ON_FOCUS_LOSS_OPTION{
     "--no-pause-on-focus-loss", "", "play on while the window is in the background or minimised"};
-const OptionSpec CONFIG_OPTION{"--config", "FILE",
+const OptionSpec CONFIG_OPTION{"--config", FILE_VALUE,
                                "read the settings from FILE, not from $XDG_CONFIG_HOME/vok-tirn/settings.ini"};
 const OptionSpec PRINT_SETTINGS_OPTION{"--print-settings", "",
                                        "print the settings in force as a commented settings file and exit"};

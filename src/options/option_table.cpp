@@ -1,5 +1,7 @@
 #include "options/option_table.h"
 
+#include "options/excerpt.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -123,7 +125,7 @@ std::optional<CommandLine> parseCommandLine(const ProgramSpec& program, std::spa
         const std::string_view name = word.substr(0, equals);
         const OptionSpec* option = findOption(program, name);
         if (!option) {
-            error = "unknown option " + std::string(name);
+            error = "unknown option " + quotedExcerpt(name);
             return std::nullopt;
         }
         if (option->value.empty()) {
@@ -138,6 +140,10 @@ std::optional<CommandLine> parseCommandLine(const ProgramSpec& program, std::spa
             line.given.emplace_back(option, std::string(arguments[++i]));
         } else {
             error = std::string(name) + " needs a value";
+            return std::nullopt;
+        }
+        if (option->value == FILE_VALUE && line.given.back().second.empty()) {
+            error = std::string(name) + " needs a file name";
             return std::nullopt;
         }
     }

@@ -12,9 +12,12 @@
 
 struct OptionSpec {
     std::string_view name;     // "--scale"
-    std::string_view value;    // what it takes, as "N"; empty for a switch
+    std::string_view value;    // what it takes, as "N" or FILE_VALUE; empty for a switch
     std::string_view summary;  // one sentence, for --help, the manual and the README
 };
+
+// The value of an option that names a file, which may not be empty.
+inline constexpr std::string_view FILE_VALUE = "FILE";
 
 struct ProgramSpec {
     std::string_view name;      // "vok-tirn"
@@ -49,7 +52,7 @@ struct CommandLine {
 };
 
 // The parsed command line, or nothing with what is wrong in error ("unknown
-// option -x", "--scale needs a value").
+// option '-x'", "--scale needs a value", "--record needs a file name").
 std::optional<CommandLine> parseCommandLine(const ProgramSpec& program, std::span<char* const> arguments,
                                             std::string& error);
 

@@ -63,7 +63,3 @@ std::optional<std::string> writeScript(const Script& script);
 // for an extended key without a name. An ordinary key is named by its
 // character code alone, which is all the game reads of it.
 std::optional<std::string> keyName(KeyPress key);
-
-// A word as messages quote it: at most its first 32 bytes, in quotes, control
-// bytes written as \xNN.
-std::string quotedExcerpt(std::string_view word);

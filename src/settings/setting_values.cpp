@@ -77,6 +77,21 @@ std::optional<std::string> optionValue(const Settings& settings, const OptionSpe
     return std::to_string(settings.level);
 }
 
+namespace {
+
+constexpr const char* SEMICOLON_NAME = "Semicolon";
+
+}  // namespace
+
+std::string keyNameInSettings(SDL_Scancode key) {
+    return key == SDL_SCANCODE_SEMICOLON ? SEMICOLON_NAME : SDL_GetScancodeName(key);
+}
+
+SDL_Scancode keyOfSettingsName(const std::string& name) {
+    if (SDL_strcasecmp(name.c_str(), SEMICOLON_NAME) == 0) return SDL_SCANCODE_SEMICOLON;
+    return SDL_GetScancodeFromName(name.c_str());
+}
+
 bool keyHasItsOwnJob(SDL_Scancode key) {
     return key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_F11 || isEnterKey(key) || isPauseKey(key);
 }

@@ -26,6 +26,12 @@ std::optional<std::string> setOption(Settings& settings, const OptionSpec& optio
 // to the program (the scale that fits the desktop).
 std::optional<std::string> optionValue(const Settings& settings, const OptionSpec& option);
 
+// A key as the settings file names it: SDL's name of the key, but Semicolon
+// for the one SDL names ";", which the file would read as a comment; and back,
+// SDL_SCANCODE_UNKNOWN for a name of no key.
+std::string keyNameInSettings(SDL_Scancode key);
+SDL_Scancode keyOfSettingsName(const std::string& name);
+
 // The keys that keep their own job and cannot be a player's: the quit
 // dialog's, fullscreen and pause.
 bool keyHasItsOwnJob(SDL_Scancode key);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "options/desktop_options.h"
+#include "options/excerpt.h"
 #include "settings/settings.h"
 
 namespace {
@@ -54,11 +55,22 @@ char* readLine(char* into, int size, void* stream) {
         parse.wrong("the line is longer than " + std::to_string(size - 2) + " characters");
         line.clear();
     }
+    // A line ends with a line feed (a carriage return before it is let be);
+    // the bytes that would silently cut a line or join lines are refused.
+    if (line.find('\0') != std::string::npos) {
+        parse.wrong("the line holds a NUL byte");
+        line.clear();
+    }
+    if (const std::size_t cr = line.find('\r'); cr != std::string::npos && cr + 1 != line.size()) {
+        parse.wrong("a carriage return within the line: lines end with a line feed");
+        line.clear();
+    }
     const std::string bare = trimmed(line);
     if (!bare.empty() && bare[0] == '[') {
         const std::string name = bare.substr(1, bare.find(']') - 1);
         if (std::find(std::begin(SECTIONS), std::end(SECTIONS), name) == std::end(SECTIONS))
-            parse.wrong("unknown section [" + name + "] (there are [options], [keys] and [pads])");
+            parse.wrong("unknown section " + quotedExcerpt("[" + name + "]") +
+                        " (there are [options], [keys] and [pads])");
     }
     line += '\n';
     std::memcpy(into, line.c_str(), line.size() + 1);
@@ -68,18 +80,18 @@ char* readLine(char* into, int size, void* stream) {
 void setKey(Parse& parse, std::string_view name, const char* value) {
     for (std::size_t row = 0; row < PLAYER_COMMAND_COUNT; ++row) {
         if (commandSettingName(PLAYER_COMMANDS[row]) != name) continue;
-        const SDL_Scancode key = SDL_GetScancodeFromName(value);
+        const SDL_Scancode key = keyOfSettingsName(value);
         if (key == SDL_SCANCODE_UNKNOWN) {
-            parse.wrong(std::string(name) + ": no key is named \"" + value +
-                        "\" (SDL's key names, as W, Up, Keypad 8, Left Shift)");
+            parse.wrong(std::string(name) + ": no key is named " + quotedExcerpt(value) +
+                        " (SDL's key names, as W, Up, Keypad 8, Left Shift, or Semicolon)");
         } else if (keyHasItsOwnJob(key)) {
-            parse.wrong(std::string(name) + ": " + SDL_GetScancodeName(key) + " keeps its own job");
+            parse.wrong(std::string(name) + ": " + keyNameInSettings(key) + " keeps its own job");
         } else {
             parse.settings.desktop.keys[row] = key;
         }
         return;
     }
-    parse.wrong("unknown key " + std::string(name) + " in [keys] (there are " +
+    parse.wrong("unknown key " + quotedExcerpt(name) + " in [keys] (there are " +
                 commandSettingName(PLAYER_COMMANDS[0]) + " ... " +
                 commandSettingName(PLAYER_COMMANDS[PLAYER_COMMAND_COUNT - 1]) + ")");
 }
@@ -93,7 +105,7 @@ std::optional<PadChoice> padChoice(const char* value) {
 
 void setPad(Parse& parse, std::string_view name, const char* value) {
     if (name == "mappings") {
-        if (!std::ifstream(value)) parse.wrong(std::string("mappings: cannot read ") + value);
+        if (!std::ifstream(value)) parse.wrong("mappings: cannot read " + quotedExcerpt(value));
         parse.settings.desktop.padMappingsFile = value;
         return;
     }
@@ -101,7 +113,7 @@ void setPad(Parse& parse, std::string_view name, const char* value) {
                            : name == PLAYER_SIDES[RIGHT_PLAYER] ? RIGHT_PLAYER
                                                                 : -1;
     if (player < 0) {
-        parse.wrong("unknown key " + std::string(name) + " in [pads] (there are left, right and mappings)");
+        parse.wrong("unknown key " + quotedExcerpt(name) + " in [pads] (there are left, right and mappings)");
         return;
     }
     const auto choice = padChoice(value);
@@ -118,7 +130,7 @@ void setOptionByName(Parse& parse, std::string_view name, const char* value) {
         if (auto needs = setOption(parse.settings, *option, value)) parse.wrong(std::string(name) + " " + *needs);
         return;
     }
-    parse.wrong("unknown key " + std::string(name) + " in [options]");
+    parse.wrong("unknown key " + quotedExcerpt(name) + " in [options]");
 }
 
 int handle(void* user, const char* section, const char* name, const char* value) {
@@ -126,14 +138,14 @@ int handle(void* user, const char* section, const char* name, const char* value)
     const std::string_view s = section;
     const std::string full = std::string(s) + "." + name;
     if (const auto earlier = parse.lineOf.find(full); earlier != parse.lineOf.end()) {
-        parse.wrong(std::string(name) + " is set twice (first on line " + std::to_string(earlier->second) + ")");
+        parse.wrong(quotedExcerpt(name) + " is set twice (first on line " + std::to_string(earlier->second) + ")");
         return 1;
     }
     parse.lineOf[full] = parse.line;
     if (s == "options") setOptionByName(parse, name, value);
     else if (s == "keys") setKey(parse, name, value);
     else if (s == "pads") setPad(parse, name, value);
-    else if (s.empty()) parse.wrong(std::string(name) + " stands before any [section]");
+    else if (s.empty()) parse.wrong(quotedExcerpt(name) + " stands before any [section]");
     return 1;
 }
 
@@ -153,7 +165,7 @@ void findKeyBoundTwice(Parse& parse) {
             const int line = std::max(lineOfKey(a), lineOfKey(b));
             if (clashLine != 0 && line >= clashLine) continue;
             clashLine = line;
-            what = std::string(SDL_GetScancodeName(keys[a])) + " is bound twice: " +
+            what = keyNameInSettings(keys[a]) + " is bound twice: " +
                    commandSettingName(PLAYER_COMMANDS[a]) + " and " + commandSettingName(PLAYER_COMMANDS[b]);
         }
     if (clashLine == 0) return;

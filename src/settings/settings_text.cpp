@@ -49,7 +49,7 @@ std::string settingsText(const Settings& settings) {
         "(W, Up, Keypad 8, Left Shift): it gives the command whatever the layout, Caps Lock or Shift.");
     for (std::size_t row = 0; row < PLAYER_COMMAND_COUNT; ++row)
         out += commandSettingName(PLAYER_COMMANDS[row]) + " = " +
-               SDL_GetScancodeName(settings.desktop.keys[row]) + "\n";
+               keyNameInSettings(settings.desktop.keys[row]) + "\n";
     out += "\n[pads]\n";
     out += comment(
         "The gamepad of each player: auto (the next one attached that no one has, in the order attached), none, "

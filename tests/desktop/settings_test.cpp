@@ -77,7 +77,7 @@ TEST(SettingsFile, SetsOptionsKeysAndPads) {
 
 TEST(SettingsFile, NamesTheLineAndTheFaultOfABadFile) {
     const std::string LONG_LINE = "[options]\nscale = 2 ; " + std::string(250, 'x') + "\n";
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, std::string> cases[] = {
         {"[options]\nscale = 17\n", "2: scale needs a whole number from 1 to 16"},
         {"[options]\nscale = two\n", "2: scale needs a whole number from 1 to 16"},
         {"[options]\nvolume = -1\n", "2: volume needs a whole number from 0 to 100"},
@@ -86,14 +86,24 @@ TEST(SettingsFile, NamesTheLineAndTheFaultOfABadFile) {
         {"[options]\nrenderer = opengl\n", "2: renderer takes auto, gpu or software"},
         {"[options]\nleft = robot\n", "2: left takes human, wanderer, eater or hunter"},
         {"[options]\nfullscreen =\n", "2: fullscreen needs yes or no"},
-        {"[options]\nzoom = 2\n", "2: unknown key zoom in [options]"},
-        {"[options]\nscale = 2\nscale = 3\n", "3: scale is set twice (first on line 2)"},
-        {"\n[colours]\n", "2: unknown section [colours] (there are [options], [keys] and [pads])"},
-        {"scale = 2\n", "1: scale stands before any [section]"},
+        {"[options]\nzoom = 2\n", "2: unknown key 'zoom' in [options]"},
+        {"[options]\nscale = 2\nscale = 3\n", "3: 'scale' is set twice (first on line 2)"},
+        {"\n[colours]\n", "2: unknown section '[colours]' (there are [options], [keys] and [pads])"},
+        {"scale = 2\n", "1: 'scale' stands before any [section]"},
         {"[options]\nscale 2\n", "2: not a setting (name = value), a [section] or a # comment"},
         {"[keys]\nleft-bite = Hyper\n",
-         "2: left-bite: no key is named \"Hyper\" (SDL's key names, as W, Up, Keypad 8, Left Shift)"},
-        {"[keys]\nleft-jump = J\n", "2: unknown key left-jump in [keys] (there are left-turn-right ... right-bite)"},
+         "2: left-bite: no key is named 'Hyper' (SDL's key names, as W, Up, Keypad 8, Left Shift, or Semicolon)"},
+        // What the file quotes is quoted short, its control bytes escaped.
+        {"[keys]\nleft-bite = \x1b[2J" + std::string(100, 'k') + "\n",
+         "2: left-bite: no key is named '\\x1b[2J" + std::string(28, 'k') +
+             "...' (SDL's key names, as W, Up, Keypad 8, Left Shift, or Semicolon)"},
+        {"[options]\nz\x1boom = 2\n", "2: unknown key 'z\\x1boom' in [options]"},
+        // A NUL byte would cut the line short, a carriage return alone would join lines.
+        {std::string("[options]\nscale = 2\0junk\n", 23), "2: the line holds a NUL byte"},
+        {"[options]\rscale = 2\r", "1: a carriage return within the line: lines end with a line feed"},
+        {"[options]\r\nscale = 2\r\n[keys]\r\nleft-bite = ;\r\n", "4: left-bite: no key is named ''"
+         " (SDL's key names, as W, Up, Keypad 8, Left Shift, or Semicolon)"},
+        {"[keys]\nleft-jump = J\n", "2: unknown key 'left-jump' in [keys] (there are left-turn-right ... right-bite)"},
         {"[keys]\nright-bite = Escape\n", "2: right-bite: Escape keeps its own job"},
         {"[keys]\nleft-bite = F10\n", "2: left-bite: F10 keeps its own job"},
         // Bound twice: against a key left as it is, and between two lines.
@@ -102,14 +112,45 @@ TEST(SettingsFile, NamesTheLineAndTheFaultOfABadFile) {
         {"[pads]\nleft = first\n", "2: left needs auto, none or a pad's GUID (32 hexadecimal digits)"},
         {"[pads]\nleft = 03000000de280000ff1100000100000\n",
          "2: left needs auto, none or a pad's GUID (32 hexadecimal digits)"},
-        {"[pads]\nmappings = /no/such/file\n", "2: mappings: cannot read /no/such/file"},
-        {"[pads]\nmiddle = auto\n", "2: unknown key middle in [pads] (there are left, right and mappings)"},
+        {"[pads]\nmappings = /no/such/file\n", "2: mappings: cannot read '/no/such/file'"},
+        {"[pads]\nmiddle = auto\n", "2: unknown key 'middle' in [pads] (there are left, right and mappings)"},
         // The first fault counts, whichever kind it is.
         {"[options]\nscale = 0\njunk\n", "2: scale needs a whole number from 1 to 16"},
         {"junk\n[options]\nscale = 0\n", "1: not a setting (name = value), a [section] or a # comment"},
-        {LONG_LINE.c_str(), "2: the line is longer than 198 characters"},
+        {LONG_LINE, "2: the line is longer than 198 characters"},
     };
     for (const auto& [text, message] : cases) EXPECT_EQ(readText(text), message) << text;
+}
+
+// Every key a player may have is written so that the file reads it back,
+// the semicolon, which would start a comment, by a name of its own.
+TEST(SettingsFile, EveryKeyAPlayerMayHaveReadsBackAsPrinted) {
+    int keys = 0;
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+        const auto key = static_cast<SDL_Scancode>(code);
+        if (*SDL_GetScancodeName(key) == '\0' || keyHasItsOwnJob(key)) continue;
+        // Another key of the same name (the second Return) is read as the first.
+        if (SDL_GetScancodeFromName(SDL_GetScancodeName(key)) != key) continue;
+        Settings s;
+        const std::size_t bite = commandRow(LEFT_PLAYER, CMD_BITE);
+        bool taken = false;  // by another command, as it is
+        for (std::size_t row = 0; row < PLAYER_COMMAND_COUNT; ++row)
+            taken = taken || (s.desktop.keys[row] == key && row != bite);
+        if (taken) continue;
+        s.desktop.keys[bite] = key;
+        Settings again;
+        const std::string text = settingsText(s);
+        ASSERT_EQ(readText(text, again), "") << SDL_GetScancodeName(key);
+        EXPECT_EQ(again.desktop.keys[bite], key) << SDL_GetScancodeName(key);
+        ++keys;
+    }
+    EXPECT_GT(keys, 200);
+    EXPECT_NE(settingsText([] {
+                  Settings s;
+                  s.desktop.keys[commandRow(LEFT_PLAYER, CMD_BITE)] = SDL_SCANCODE_SEMICOLON;
+                  return s;
+              }()).find("left-bite = Semicolon\n"),
+              std::string::npos);
 }
 
 TEST(SettingsFile, AKeySwapIsNoClashAndTheCaseOfAKeyNameIsFree) {

@@ -40,12 +40,12 @@ refused "--level needs a whole number from 1 to 99" --level 100
 refused "--config needs a value" --config
 refused "$WORK/none.ini: cannot read the settings file" --config "$WORK/none.ini"
 refused "--fullscreen takes no value" --fullscreen=no
-refused "unknown option --no-such-option" --no-such-option
+refused "unknown option '--no-such-option'" --no-such-option
 settings=$XDG_CONFIG_HOME/vok-tirn/settings.ini
 printf '[options]\nvolume = 20\n\n[keys]\nleft-bite = Up\n' >"$settings"
 refused "$settings:5: Up is bound twice: left-bite and right-bite"
 printf '[options]\nvolume = 20\n[sound]\n' >"$settings"
-refused "$settings:3: unknown section [sound]"
+refused "$settings:3: unknown section '[sound]'"
 printf '[options]\nscale = 4\nvolume = 20\n[keys]\nright-bite = Right Shift\n' >"$settings"
 "$GAME" --print-settings --volume 70 >"$WORK/printed" 2>&1
 check "--print-settings shows the file's settings and the command line's over them" \
