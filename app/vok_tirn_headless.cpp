@@ -1,5 +1,6 @@
 // vok-tirn-headless: runs the whole game on a virtual clock, with keys typed by
 // a script, writing screenshots and state where the script says.
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <span>
@@ -8,6 +9,7 @@
 #include "computer/computer_players.h"
 #include "files/output_file.h"
 #include "files/same_file.h"
+#include "files/standard_output.h"
 #include "flow/main_sequence.h"
 #include "maze/game_state.h"
 #include "options/runner_options.h"
@@ -33,9 +35,8 @@ const OptionSpec* givenTwice(const CommandLine& commandLine, const ScriptLine& s
     return nullptr;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The whole run, but for the standard output's close.
+int run(int argc, char** argv) {
     std::string error;
     const auto commandLine = parseCommandLine(runnerProgram(), std::span(argv + 1, argv + argc), error);
     if (!commandLine) return usageError(error);
@@ -93,4 +94,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A reader gone from a pipe is a write error, told as any other.
+    std::signal(SIGPIPE, SIG_IGN);
+    const int status = run(argc, argv);
+    std::string error;
+    if (closeStandardOutput(error)) return status;
+    std::fprintf(stderr, "vok-tirn-headless: %s\n", error.c_str());
+    return status != 0 ? status : 1;
 }

@@ -189,13 +189,8 @@ TEST(OutputFiles, TheTonesFileIsCheckedLikeTheOthers) {
 TEST(OutputFiles, AFullFilesystemLeavesTheOldFileAsItWas) {
     const fs::path dir = emptyScratchDir();
     const fs::path small = dir / "small";
-    fs::create_directory(small);
-    if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "no small filesystem can be mounted here: " << std::strerror(errno);
-    struct Unmount {
-        fs::path at;
-        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
-    } unmount{small};
+    const SmallFilesystem filesystem(small, "64k");
+    if (!filesystem.mounted()) GTEST_SKIP() << filesystem.whyNot();
     writeText(small / "state.json", "old");
     {
         std::ofstream filler(small / "filler", std::ios::binary);

@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
+
+#include "platform/keyboard.h"
 
 #include "options/runner_options.h"
 #include "recording/replay.h"
@@ -73,6 +76,94 @@ TEST(Recording, AWaitLongerThanATicksLineMayHoldIsSplitAndReplaysToTheSameMoment
     ASSERT_EQ(replay->keys.size(), 1u);
     EXPECT_EQ(replay->keys[0].moment, tickFromStart(2 * MAX_TICKS + 5));
     EXPECT_EQ(replay->end, tickFromStart(2 * MAX_TICKS + 6));
+}
+
+// What the game reads of its key queue, the keys in it taken out.
+std::string drainedKeys() {
+    std::string keys;
+    for (std::string key = readKey(); !key.empty(); key = readKey()) keys += key + "|";
+    return keys;
+}
+
+using RecordingReplay = HeadlessTest;
+
+TEST_F(RecordingReplay, MoreKeysAtAMomentThanALineHoldsGoOnSeveralLinesAndReachTheGameAsOnTheDesktop) {
+    const std::filesystem::path path = scratchDir() / "burst.script";
+    Recorder recorder;
+    ASSERT_TRUE(recorder.open(path));
+    ASSERT_TRUE(recorder.start(START, {}));
+    std::vector<KeyPress> burst;
+    for (int i = 0; i < 300; ++i)
+        burst.push_back(i % 3 == 0 ? KeyPress{0, 0x48} : KeyPress{static_cast<uint8_t>('a' + i % 26), 0});
+    recorder.keys(tickFromStart(7), burst);
+    ASSERT_TRUE(recorder.finish(tickFromStart(8)));
+
+    const std::string text = fileBytes(path);
+    std::string error;
+    const std::optional<Script> script = parseScript(text, error);
+    ASSERT_TRUE(script) << error;
+    std::size_t keysWritten = 0;
+    for (const ScriptLine& line : *script) {
+        if (line.kind != ScriptLine::KEY) continue;
+        EXPECT_LE(line.keys.size(), MAX_KEYS_PER_LINE);
+        keysWritten += line.keys.size();
+    }
+    EXPECT_EQ(keysWritten, burst.size());
+    const std::optional<Replay> replay = loadReplay(path, error);
+    ASSERT_TRUE(replay) << error;
+    ASSERT_EQ(replay->keys.size(), burst.size());
+    for (std::size_t i = 0; i < burst.size(); ++i) {
+        EXPECT_EQ(replay->keys[i].moment, tickFromStart(7)) << i;
+        EXPECT_EQ(replay->keys[i].key.code, burst[i].code) << i;
+        EXPECT_EQ(replay->keys[i].key.scan, burst[i].scan) << i;
+    }
+
+    // The desktop handed the game all the keys at once, and the key queue
+    // kept what it could hold; the runner's replay of the lines does the same.
+    for (KeyPress key : burst) pressKey(key);
+    const std::string onTheDesktop = drainedKeys();
+    EXPECT_EQ(std::count(onTheDesktop.begin(), onTheDesktop.end(), '|'), static_cast<long>(KEY_QUEUE_CAPACITY));
+    startRun(text, START);
+    hostUnderTest().runTicks(8);
+    EXPECT_EQ(drainedKeys(), onTheDesktop);
+}
+
+TEST(Recording, AFullDiskCutsTheRecordingBackToItsLastWholeLine) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount a small filesystem to fill";
+    const SmallFilesystem small(scratchDir() / "small", "8k");
+    if (!small.mounted()) GTEST_SKIP() << small.whyNot();
+    const std::filesystem::path full = scratchDir() / "small/game.script";
+    const std::filesystem::path roomy = scratchDir() / "reference.script";
+    Recorder onFull, onRoomy;
+    ASSERT_TRUE(onFull.open(full));
+    ASSERT_TRUE(onRoomy.open(roomy));
+    testing::internal::CaptureStderr();
+    for (Recorder* recorder : {&onFull, &onRoomy}) {
+        recorder->start(START, {});
+        // Waits of one to three digits and keys between them, until well past the room.
+        int64_t tick = 0;
+        for (int i = 0; i < 3000; ++i) {
+            tick += 1 + (i * 37) % 150;
+            const KeyPress key[] = {{static_cast<uint8_t>('a' + i % 26), 0}};
+            recorder->keys(tickFromStart(tick), key);
+        }
+    }
+    EXPECT_FALSE(onFull.finish(tickFromStart(1'000'000)));
+    EXPECT_TRUE(onRoomy.finish(tickFromStart(1'000'000)));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vok-tirn: cannot write " + full.string() + ": No space left on device; the recording ends here\n");
+
+    const std::string cut = fileBytes(full);
+    const std::string whole = fileBytes(roomy);
+    ASSERT_GT(whole.size(), 8192u);
+    // Every line written whole, up to the room there was: a recording that
+    // replays what was played up to that point.
+    EXPECT_GT(cut.size(), 8192u - 64);
+    EXPECT_LT(cut.size(), 8192u);
+    EXPECT_EQ(cut.back(), '\n');
+    EXPECT_EQ(whole.substr(0, cut.size()), cut);
+    std::string error;
+    EXPECT_TRUE(loadReplay(full, error)) << error;
 }
 
 TEST(Recording, AFullDiskIsToldAtOnceAndEndsTheRecording) {

@@ -3,8 +3,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "flow/main_sequence.h"
 #include "platform/music.h"
@@ -126,6 +129,61 @@ TEST(Runner, RejectsBadOptions) {
         EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
         EXPECT_EQ(fileBytes(scratchDir() / "run.script"), "idle\n");
     }
+}
+
+// Runs the runner in the scratch folder with its standard output on the file
+// descriptor and SIGPIPE as a shell leaves it; what it told in output.
+RunnerResult runWithOutputOn(int outputFd, const std::vector<std::string>& arguments) {
+    const std::filesystem::path dir = scratchDir();
+    const std::filesystem::path told = dir / "stderr.txt";
+    std::vector<std::string> words = {HEADLESS_RUNNER};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        const int errorFd = open(told.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (chdir(dir.c_str()) != 0 || dup2(outputFd, 1) < 0 || dup2(errorFd, 2) < 0) _exit(120);
+        execv(argv[0], argv.data());
+        _exit(121);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), fileBytes(told)};
+}
+
+TEST(Runner, WhatGoesToTheStandardOutputIsCheckedAsAnyFile) {
+    std::ofstream(scratchDir() / "out.script") << "state /dev/stdout\n";
+    int gone[2];
+    ASSERT_EQ(pipe(gone), 0);
+    close(gone[0]);  // a pipe whose reader has gone
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    const struct {
+        const char* what;
+        int output;
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {"--help on a full disk", full, {"--help"},
+         "vok-tirn-headless: cannot write the standard output: No space left on device\n"},
+        {"--help down a pipe no one reads", gone[1], {"--help"},
+         "vok-tirn-headless: cannot write the standard output: Broken pipe\n"},
+        {"a state down a pipe no one reads", gone[1], {"out.script"},
+         "line 1: cannot write /dev/stdout: Broken pipe\n"},
+        {"a state on a full disk", full, {"out.script"},
+         "line 1: cannot write /dev/stdout: No space left on device\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunnerResult result = runWithOutputOn(c.output, c.arguments);
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.output, c.message);
+    }
+    close(gone[1]);
+    close(full);
 }
 
 TEST(Runner, ScreenshotsHaveTheirModesSizes) {

@@ -5,6 +5,9 @@
 #include <vector>
 #include <cstdio>
 #include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/wait.h>
 
 #include "flow/play_loop.h"
@@ -60,4 +63,15 @@ bool showsText(int16_t row, int16_t column, std::string_view text, int16_t colou
 std::string fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+SmallFilesystem::SmallFilesystem(const std::filesystem::path& at, const char* size) : place(at) {
+    umount2(place.c_str(), MNT_DETACH);  // left mounted by a run that crashed
+    std::filesystem::create_directories(place);
+    if (mount("tmpfs", place.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) != 0)
+        why = std::string("no small filesystem can be mounted here: ") + std::strerror(errno);
+}
+
+SmallFilesystem::~SmallFilesystem() {
+    if (mounted()) umount2(place.c_str(), MNT_DETACH);
 }

@@ -108,5 +108,21 @@ inline std::filesystem::path scratchDir() {
 // The wrapper, if any, is a command that runs the runner (as another user, say).
 RunnerResult runRunner(const std::string& arguments, std::string_view scriptText, const std::string& wrapper = "");
 
+// A filesystem of a few kilobytes mounted at a new folder of the path for the
+// object's life, to fill (tmpfs; root only): mounted() or why not.
+class SmallFilesystem {
+public:
+    SmallFilesystem(const std::filesystem::path& at, const char* size);
+    ~SmallFilesystem();
+    SmallFilesystem(const SmallFilesystem&) = delete;
+    SmallFilesystem& operator=(const SmallFilesystem&) = delete;
+    bool mounted() const { return why.empty(); }
+    const std::string& whyNot() const { return why; }
+
+private:
+    std::filesystem::path place;
+    std::string why;
+};
+
 // A file's whole content.
 std::string fileBytes(const std::filesystem::path& path);

@@ -15,7 +15,8 @@ const OptionSpec* const OPTIONS[] = {&TIME_OF_DAY_OPTION, &LEVEL_OPTION, &TONES_
 constexpr const char* FOOTER =
     "SCRIPT: one command a line: first, if need be, start OPTION... (the options that\n"
     "decide the game), then key K ..., ticks N, idle, screenshot FILE, state FILE\n"
-    "and # comment (see docs/headless-runner.md)\n";
+    "and # comment (see docs/headless-runner.md)\n"
+    "-- ends the options: vok-tirn-headless -- -s.txt runs the script -s.txt\n";
 
 }  // namespace
 

@@ -52,9 +52,15 @@ void Recorder::writeTicksTo(HostTime moment) {
     lastMoment = moment;
 }
 
+// More keys at one moment than a line may hold go on as many lines as they
+// need, with no ticks between: a replay types them all at that moment, as the
+// desktop did, and the key queue keeps of them what it kept then.
 void Recorder::keys(HostTime moment, std::span<const KeyPress> keys) {
     writeTicksTo(moment);
-    writeLine(lineOf({0, ScriptLine::KEY, {keys.begin(), keys.end()}, 0, {}}));
+    for (std::size_t first = 0; first < keys.size(); first += MAX_KEYS_PER_LINE) {
+        const auto line = keys.subspan(first, std::min(MAX_KEYS_PER_LINE, keys.size() - first));
+        writeLine(lineOf({0, ScriptLine::KEY, {line.begin(), line.end()}, 0, {}}));
+    }
 }
 
 bool Recorder::finish(HostTime end) {

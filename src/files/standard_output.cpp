@@ -1,0 +1,17 @@
+#include "files/standard_output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+bool closeStandardOutput(std::string& error) {
+    errno = 0;
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const int writeError = errno;
+    errno = 0;
+    const bool closed = std::fclose(stdout) == 0 || errno == EBADF;
+    if (written && closed) return true;
+    const int reason = !written ? writeError : errno;
+    error = std::string("cannot write the standard output: ") + (reason != 0 ? std::strerror(reason) : "write error");
+    return false;
+}

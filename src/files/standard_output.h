@@ -1,0 +1,11 @@
+// The standard output as a file the program writes: what it printed must
+// have reached it, as any other file's bytes.
+#pragma once
+
+#include <string>
+
+// Writes out and closes the standard output: false, with "cannot write the
+// standard output: REASON" in error, when what was printed could not be
+// written (a full disk, a closed pipe). A standard output closed before the
+// program started is no failure when nothing was printed.
+bool closeStandardOutput(std::string& error);
