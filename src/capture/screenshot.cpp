@@ -25,12 +25,13 @@ void putChunk(std::string& out, const char* type, const std::string& body) {
     putBigEndian(out, static_cast<uint32_t>(crc));
 }
 
-// The raw rows as a zlib stream; nothing if zlib fails.
+// The raw rows as a zlib stream, at zlib's default level: half the time of its
+// best for a file about a quarter larger. Nothing if zlib fails.
 std::optional<std::string> deflated(const std::string& raw) {
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     std::string z(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(z.data()), &size, bytesOf(raw.data()), static_cast<uLong>(raw.size()),
-                  Z_BEST_COMPRESSION) != Z_OK)
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
         return std::nullopt;
     z.resize(size);
     return z;
