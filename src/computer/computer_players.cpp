@@ -1,6 +1,7 @@
 #include "computer/computer_players.h"
 
 #include "computer/mind.h"
+#include "computer/unattended_screens.h"
 #include "containers/signed_index_array.h"
 #include "flow/play_loop.h"
 #include "platform/host/key_queue.h"
@@ -32,4 +33,5 @@ void installPlayers(PlayerKind left, PlayerKind right) {
     minds[RIGHT_PLAYER].player = RIGHT_PLAYER;
     const bool anyComputer = left != PlayerKind::HUMAN || right != PlayerKind::HUMAN;
     setPlayHooks(anyComputer ? &COMPUTER_HOOKS : nullptr);
+    endWaitsWithoutHumans(left, right);
 }

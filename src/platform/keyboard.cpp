@@ -13,6 +13,7 @@ std::array<KeyPress, KEY_QUEUE_CAPACITY> queue;
 std::size_t queueHead = 0;
 std::size_t queueCount = 0;
 uint64_t pressesSeen = 0;
+std::optional<UnattendedKey> unattendedKey;
 
 std::string popKey() {
     const KeyPress key = queue[queueHead];
@@ -47,8 +48,16 @@ std::string readKey() {
 void waitForKey() {
     host().pollEvents();
     const uint64_t pressesBefore = pressesSeen;
-    while (pressesSeen == pressesBefore) host().waitForKeyEvent();
+    if (!unattendedKey) {
+        while (pressesSeen == pressesBefore) host().waitForKeyEvent();
+        return;
+    }
+    const HostTime deadline = tickStart(tickIndex(host().now()) + unattendedKey->ticks);
+    while (pressesSeen == pressesBefore && host().now() < deadline) host().waitForKeyEventUntil(deadline);
+    if (pressesSeen == pressesBefore) pressKey(unattendedKey->key);
 }
+
+void pressKeyAfterLongWaits(std::optional<UnattendedKey> key) { unattendedKey = key; }
 
 int keysQueued() { return static_cast<int>(queueCount); }
 

@@ -125,6 +125,14 @@ void HeadlessHost::waitForKeyEvent() {
     inKeyWait = false;
 }
 
+// A wait for a key that ends by itself: an idle step ends at it as at any
+// key wait, and the script need not type a key.
+void HeadlessHost::waitForKeyEventUntil(HostTime deadline) {
+    inKeyWait = true;
+    advanceTo(deadline, true);
+    inKeyWait = false;
+}
+
 void HeadlessHost::playTones(std::span<const Tone> tones) {
     const HostTime tuneStart = now();
     const std::vector<HostTime> boundaries = toneBoundaries(tones);

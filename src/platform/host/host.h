@@ -26,6 +26,10 @@ public:
     // Let time pass until the next key event has been delivered.
     virtual void waitForKeyEvent() = 0;
 
+    // The same wait, given up at the deadline: for a wait that a key typed by
+    // the program itself ends then.
+    virtual void waitForKeyEventUntil(HostTime deadline) { sleepUntil(deadline, true); }
+
     // Sound the tones in order; return when they have sounded.
     virtual void playTones(std::span<const Tone> tones) = 0;
 

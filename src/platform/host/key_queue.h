@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "platform/host/host_time.h"
 #include "platform/key_codes.h"
@@ -22,3 +23,12 @@ void pressKey(KeyPress key);
 
 // How many keys wait in the queue.
 int keysQueued();
+
+// With no one at the keyboard: a wait for a key press that has lasted the
+// given ticks ends with the key pressed, as if typed then. By default, and
+// after nullopt, a wait lasts until a key is pressed.
+struct UnattendedKey {
+    int64_t ticks;
+    KeyPress key;
+};
+void pressKeyAfterLongWaits(std::optional<UnattendedKey> key);
