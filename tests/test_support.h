@@ -45,6 +45,10 @@ public:
         if (beforeKeyWait) beforeKeyWait();
         inner.waitForKeyEvent();
     }
+    void waitForKeyEventUntil(HostTime deadline) override {
+        if (beforeKeyWait) beforeKeyWait();
+        inner.waitForKeyEventUntil(deadline);
+    }
     void playTones(std::span<const Tone> tones) override { inner.playTones(tones); }
     void drew() override { inner.drew(); }
 

@@ -238,17 +238,14 @@ else
   fail "the quit dialog opens in the third run"
 fi
 
-# Run 4: two computer players. Two spaces end the title and the maze screen;
-# the game then plays itself through level 1 to the next maze screen, and the
-# computer players' keys never pass through the window.
+# Run 4: two computer players, and no key typed: the title and the maze screen
+# end by themselves, the game plays itself through level 1 to the next maze
+# screen, and the computer players' keys never pass through the window.
 TRACE=$WORK/trace-4
 export SDL_DISKAUDIOFILE=$WORK/sound-4.raw
 start_game "$GAME" --mute --left hunter --right eater || fail "the game opens its window a fourth time"
-wait_for_trace key-wait 1 20 && xdotool key space
-wait_for_trace key-wait 2 30 && xdotool key space
 check "two computer players clear level 1 alone: the next maze screen waits" wait_for_trace key-wait 3 90
-check "only the two typed keys came through the window (got $(grep -c ' key ' "$TRACE"))" \
-  [ "$(grep -c ' key ' "$TRACE")" -eq 2 ]
+check "no key came through the window (got $(grep -c ' key ' "$TRACE"))" [ "$(grep -c ' key ' "$TRACE")" -eq 0 ]
 wmctrl -c VOK-TIRN
 wait_for_exit 3
 check "the game with two computer players closes with status 0 (got $STATUS)" [ "$STATUS" = 0 ]

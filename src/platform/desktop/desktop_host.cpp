@@ -330,6 +330,12 @@ void DesktopHost::waitForKeyEvent() {
     clock->runUntilKeys(*this);
 }
 
+void DesktopHost::waitForKeyEventUntil(HostTime deadline) {
+    trace.note("key-wait");
+    beginWait();
+    clock->runUntil(*this, deadline, true);
+}
+
 void DesktopHost::playTones(std::span<const Tone> tones) {
     trace.note("tones %zu", tones.size());
     beginWait();

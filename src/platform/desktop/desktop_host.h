@@ -65,6 +65,7 @@ public:
     void pollEvents() override;
     void sleepUntil(HostTime deadline, bool wakeOnKey) override;
     void waitForKeyEvent() override;
+    void waitForKeyEventUntil(HostTime deadline) override;
     void playTones(std::span<const Tone> tones) override;
     void drew() override;
 

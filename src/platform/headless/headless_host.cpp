@@ -128,8 +128,10 @@ void HeadlessHost::waitForKeyEvent() {
 // A wait for a key that ends by itself: an idle step ends at it as at any
 // key wait, and the script need not type a key.
 void HeadlessHost::waitForKeyEventUntil(HostTime deadline) {
+    const uint64_t keysBefore = keysTyped;
     inKeyWait = true;
-    advanceTo(deadline, true);
+    runDueSteps();
+    if (keysTyped == keysBefore) advanceTo(deadline, true);
     inKeyWait = false;
 }
 
