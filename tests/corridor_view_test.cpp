@@ -371,6 +371,7 @@ TEST_F(CorridorView, FigureTakesTheCellOfItsBallAndNearerBallsGoOverIt) {
     // radius 120 shows the order: farther balls under it, nearer ones over it.
     startAfresh();
     perspective.figureRadius[3] = 120;
+    perspective.head[3] = circleSprite(120, YELLOW, std::nullopt);
     setUpViewer(9, 0, 5, HEADING_EAST);
     openCorridor(6);
     for (int d = 1; d <= 6; ++d) putBall(d, 0);

@@ -1,9 +1,12 @@
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "platform/colours.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "test_support.h"
@@ -448,3 +451,71 @@ TEST_F(DrawTest, FillPassesPixelsPaintedAnyNumberOfFillsBefore) {
 }
 
 }  // namespace
+
+// ---- sprites and batches ----
+
+TEST_F(DrawTest, CircleSpritesSetThePixelsOfTheirFillAndOutline) {
+    struct Case {
+        float radius;
+        std::optional<int16_t> outline;
+        float aspect;
+    };
+    const Case cases[] = {
+        {0, RED, 1},    {0.4f, std::nullopt, 1}, {1, RED, 1},        {2.5f, RED, 1}, {7, std::nullopt, 1},
+        {20, RED, 1},   {80, std::nullopt, 1},   {6, std::nullopt, 0.5f}, {13, RED, 0.5f},
+        {9, RED, 1.6f}, {0.75f, std::nullopt, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "radius " << c.radius << " aspect " << c.aspect);
+        clearScreen();
+        fillCircle(300, 240, c.radius, WHITE, c.aspect);
+        if (c.outline) drawCircle(300, 240, c.radius, *c.outline, FULL_CIRCLE, c.aspect);
+        const std::vector<uint8_t> drawn = screen().pixels;
+        clearScreen();
+        Painter().sprite(circleSprite(c.radius, WHITE, c.outline, c.aspect), 300, 240);
+        ASSERT_EQ(screen().pixels, drawn);
+    }
+}
+
+TEST_F(DrawTest, SpritesAreClippedToTheScreen) {
+    const Sprite disc = circleSprite(20, WHITE, std::nullopt);
+    fillCircle(5, 470, 20, WHITE);
+    const std::vector<uint8_t> drawn = screen().pixels;
+    clearScreen();
+    Painter().sprite(disc, 5, 470);
+    EXPECT_EQ(screen().pixels, drawn);
+}
+
+// Counts the host's news of drawing.
+class CountingHost final : public Host {
+public:
+    HostTime now() override { return 0; }
+    void pollEvents() override {}
+    void sleepUntil(HostTime, bool) override {}
+    void waitForKeyEvent() override {}
+    void playTones(std::span<const Tone>) override {}
+    void drew() override { ++told; }
+    int told = 0;
+};
+
+TEST_F(DrawTest, ABatchTellsTheHostOnceWhenItsOutermostEnds) {
+    CountingHost counting;
+    useHost(counting);
+    {
+        const DrawingBatch batch;
+        setPixel(1, 1, WHITE);
+        {
+            const DrawingBatch inner;
+            drawLine(0, 0, 9, 9, WHITE);
+            printText("ab", NO_LINE_END);
+        }
+        EXPECT_EQ(counting.told, 0);
+        fillBox(3, 3, 5, 5, WHITE);
+    }
+    EXPECT_EQ(counting.told, 1);
+    { const DrawingBatch nothingDrawn; }
+    EXPECT_EQ(counting.told, 1);
+    setPixel(2, 2, WHITE);
+    EXPECT_EQ(counting.told, 2);
+    useHost(hostUnderTest());
+}

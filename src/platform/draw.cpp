@@ -11,60 +11,6 @@
 
 namespace {
 
-// The framebuffer of the mode that is set, for the span of one operation;
-// the operation announces its change once, when it is done. Loops work on
-// copies of it: the compiler keeps a copy in registers, where the fields of
-// an object that a pixel store might alias would be read again every time.
-struct Canvas {
-    uint8_t* pixels = framebuffer();
-    int width = screen().width;
-    int height = screen().height;
-
-    bool holds(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-
-    // Pixels off the screen are left out.
-    void plot(int x, int y, uint8_t colour) const {
-        if (holds(x, y)) pixels[y * width + x] = colour;
-    }
-
-    // A horizontal run from x1 to x2, clipped to the screen; none where x2 < x1.
-    void plotRow(int x1, int x2, int y, uint8_t colour) const {
-        if (y < 0 || y >= height) return;
-        x1 = std::max(x1, 0);
-        x2 = std::min(x2, width - 1);
-        if (x1 <= x2) std::memset(pixels + y * width + x1, colour, static_cast<std::size_t>(x2 - x1 + 1));
-    }
-
-    // A vertical run from y1 to y2 (y1 <= y2), clipped to the screen.
-    void plotColumn(int x, int y1, int y2, uint8_t colour) const {
-        if (x < 0 || x >= width) return;
-        y1 = std::max(y1, 0);
-        y2 = std::min(y2, height - 1);
-        for (uint8_t* p = pixels + y1 * width + x; y1 <= y2; ++y1, p += width) *p = colour;
-    }
-
-    // Both end points are drawn; traceLine gives the pixels between.
-    void plotLine(int x1, int y1, int x2, int y2, uint8_t colour) const {
-        if (y1 == y2) {
-            plotRow(std::min(x1, x2), std::max(x1, x2), y1, colour);
-            return;
-        }
-        if (x1 == x2) {
-            plotColumn(x1, std::min(y1, y2), std::max(y1, y2), colour);
-            return;
-        }
-        if (holds(x1, y1) && holds(x2, y2)) {
-            // Both ends on the screen, so every pixel between: no check per pixel.
-            uint8_t* const p = pixels;
-            const int w = width;
-            traceLine(x1, y1, x2, y2, [p, w, colour](int x, int y) { p[y * w + x] = colour; });
-            return;
-        }
-        const Canvas canvas = *this;
-        traceLine(x1, y1, x2, y2, [canvas, colour](int x, int y) { canvas.plot(x, y, colour); });
-    }
-};
-
 struct Corners {
     int left, top, right, bottom;
 };
@@ -107,8 +53,8 @@ public:
         return normalAngle(angle - start) <= span;
     }
 
-    void plotEnds(const Canvas& canvas, int cx, int cy, uint8_t colour) const {
-        for (const Nearest& n : nearest) canvas.plot(cx + n.dx, cy + n.dy, colour);
+    void plotEnds(const Painter& painter, int cx, int cy, int16_t colour) const {
+        for (const Nearest& n : nearest) painter.point(cx + n.dx, cy + n.dy, colour);
     }
 
 private:
@@ -180,85 +126,123 @@ Radii radiiOf(float radius, std::optional<float> aspect) {
     return {ratio <= 1 ? r : r / ratio, ratio <= 1 ? r * ratio : r};
 }
 
-}  // namespace
-
-void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
-    Canvas().plotLine(x1, y1, x2, y2, resolveColour(colour));
-    screenChanged();
-}
-
-void drawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
-    const Corners c = cornersOf(x1, y1, x2, y2);
-    const uint8_t ink = resolveColour(colour);
-    const Canvas canvas;
-    canvas.plotRow(c.left, c.right, c.top, ink);
-    canvas.plotRow(c.left, c.right, c.bottom, ink);
-    canvas.plotColumn(c.left, c.top, c.bottom, ink);
-    canvas.plotColumn(c.right, c.top, c.bottom, ink);
-    screenChanged();
-}
-
-void fillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
-    const Corners c = cornersOf(x1, y1, x2, y2);
-    const uint8_t ink = resolveColour(colour);
-    const Canvas canvas;
-    const int top = std::max(c.top, 0);
-    const int bottom = std::min(c.bottom, canvas.height - 1);
-    for (int y = top; y <= bottom; ++y) canvas.plotRow(c.left, c.right, y, ink);
-    screenChanged();
-}
-
-void drawCircle(int16_t cx, int16_t cy, float radius, int16_t colour, std::optional<Arc> arc,
-                std::optional<float> aspect) {
-    const uint8_t ink = resolveColour(colour);
-    const Canvas canvas;
-    const auto [rx, ry] = radiiOf(radius, aspect);
-    if (roundToInt(rx) == 0 && roundToInt(ry) == 0) {
-        canvas.plot(cx, cy, ink);
-    } else if (!arc && canvas.holds(cx - roundToInt(rx), cy - roundToInt(ry)) &&
-               canvas.holds(cx + roundToInt(rx), cy + roundToInt(ry))) {
-        // Wholly on the screen, as the game's circles are: no pixel needs a check.
-        uint8_t* const centre = canvas.pixels + cy * canvas.width + cx;
-        const int width = canvas.width;
-        traceEllipse(rx, ry, [centre, width, ink](int dx, int dy) { centre[dy * width + dx] = ink; });
-    } else if (!arc) {
-        traceEllipse(rx, ry, [canvas, cx, cy, ink](int dx, int dy) { canvas.plot(cx + dx, cy + dy, ink); });
-    } else {
-        ArcFilter filter(*arc);
-        traceEllipse(rx, ry, [canvas, cx, cy, ink, &filter](int dx, int dy) {
-            if (filter.keeps(dx, dy)) canvas.plot(cx + dx, cy + dy, ink);
-        });
-        filter.plotEnds(canvas, cx, cy, ink);
-    }
-    screenChanged();
-}
-
-void fillCircle(int16_t cx, int16_t cy, float radius, int16_t colour, std::optional<float> aspect) {
-    const auto [rx, ry] = radiiOf(radius, aspect);
-    const RunPainter painter(colour);
-    if (roundToInt(rx) == 0 && roundToInt(ry) == 0) {
-        painter.paint(cx, cx, cy);
-        return;
-    }
-    // Each row of the outline, mirrored about the centre, is filled out to
-    // its farthest pixel; rows beyond any screen are not kept.
+// The half width of each row of the filled ellipse, rows 0 to `rows` below
+// its centre (those above mirror them): each row of the outline filled out to
+// its farthest pixel; -1 where a row holds none.
+int filledRows(double rx, double ry, std::array<int, MAX_SCREEN_HEIGHT>& reach) {
     const int rows = std::min(roundToInt(ry), MAX_SCREEN_HEIGHT - 1);
-    std::array<int, MAX_SCREEN_HEIGHT> reach;
     std::fill_n(reach.begin(), rows + 1, -1);
     const auto reachOfRow = [&reach](int dy) -> int& { return reach[static_cast<std::size_t>(dy)]; };
     traceEllipse(rx, ry, [&reachOfRow, rows](int dx, int dy) {
         if (dx >= 0 && dy >= 0 && dy <= rows) reachOfRow(dy) = std::max(reachOfRow(dy), dx);
     });
-    for (int dy = 0; dy <= rows; ++dy) {
-        const int halfWidth = reachOfRow(dy);
-        painter.paint(cx - halfWidth, cx + halfWidth, cy + dy);
-        if (dy != 0) painter.paint(cx - halfWidth, cx + halfWidth, cy - dy);
+    return rows;
+}
+
+bool isDot(Radii r) { return roundToInt(r.x) == 0 && roundToInt(r.y) == 0; }
+
+}  // namespace
+
+Painter::Painter()
+    : pixels(framebuffer()), width(screen().width), height(screen().height), textInk(resolveColour(-1)) {}
+
+Painter::~Painter() { screenChanged(); }
+
+void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+    Painter().line(x1, y1, x2, y2, colour);
+}
+
+void drawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+    const Corners c = cornersOf(x1, y1, x2, y2);
+    const Painter painter;
+    painter.run(c.left, c.right, c.top, colour);
+    painter.run(c.left, c.right, c.bottom, colour);
+    painter.column(c.left, c.top, c.bottom, colour);
+    painter.column(c.right, c.top, c.bottom, colour);
+}
+
+void fillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+    const Corners c = cornersOf(x1, y1, x2, y2);
+    const Painter painter;
+    const int top = std::max(c.top, 0);
+    const int bottom = std::min(c.bottom, screen().height - 1);
+    for (int y = top; y <= bottom; ++y) painter.run(c.left, c.right, y, colour);
+}
+
+void drawCircle(int16_t cx, int16_t cy, float radius, int16_t colour, std::optional<Arc> arc,
+                std::optional<float> aspect) {
+    const Painter painter;
+    const Radii radii = radiiOf(radius, aspect);
+    const auto [rx, ry] = radii;
+    const Screen& s = screen();
+    const auto holds = [&s](int x, int y) { return x >= 0 && y >= 0 && x < s.width && y < s.height; };
+    if (isDot(radii)) {
+        painter.point(cx, cy, colour);
+    } else if (!arc && holds(cx - roundToInt(rx), cy - roundToInt(ry)) &&
+               holds(cx + roundToInt(rx), cy + roundToInt(ry))) {
+        // Wholly on the screen, as the game's circles are: no pixel needs a check.
+        uint8_t* const centre = framebuffer() + cy * s.width + cx;
+        const int width = s.width;
+        const uint8_t ink = resolveColour(colour);
+        traceEllipse(rx, ry, [centre, width, ink](int dx, int dy) { centre[dy * width + dx] = ink; });
+    } else if (!arc) {
+        traceEllipse(rx, ry, [&painter, cx, cy, colour](int dx, int dy) { painter.point(cx + dx, cy + dy, colour); });
+    } else {
+        ArcFilter filter(*arc);
+        traceEllipse(rx, ry, [&painter, cx, cy, colour, &filter](int dx, int dy) {
+            if (filter.keeps(dx, dy)) painter.point(cx + dx, cy + dy, colour);
+        });
+        filter.plotEnds(painter, cx, cy, colour);
     }
 }
 
-RunPainter::RunPainter(int16_t colour)
-    : pixels(framebuffer()), width(screen().width), height(screen().height), ink(resolveColour(colour)) {}
+void fillCircle(int16_t cx, int16_t cy, float radius, int16_t colour, std::optional<float> aspect) {
+    const Radii radii = radiiOf(radius, aspect);
+    const Painter painter;
+    if (isDot(radii)) {
+        painter.run(cx, cx, cy, colour);
+        return;
+    }
+    std::array<int, MAX_SCREEN_HEIGHT> reach;
+    const int rows = filledRows(radii.x, radii.y, reach);
+    for (int dy = 0; dy <= rows; ++dy) {
+        const int halfWidth = reach[static_cast<std::size_t>(dy)];
+        painter.run(cx - halfWidth, cx + halfWidth, cy + dy, colour);
+        if (dy != 0) painter.run(cx - halfWidth, cx + halfWidth, cy - dy, colour);
+    }
+}
 
-RunPainter::~RunPainter() { screenChanged(); }
-
-void RunPainter::paint(int x1, int x2, int y) const { Canvas{pixels, width, height}.plotRow(x1, x2, y, ink); }
+Sprite circleSprite(float radius, int16_t fill, std::optional<int16_t> outline, float aspect) {
+    const Radii radii = radiiOf(radius, aspect);
+    Sprite sprite;
+    if (isDot(radii)) {
+        sprite.runs.push_back({0, 0, 0, outline.value_or(fill)});
+        return sprite;
+    }
+    // The circle drawn into a grid of its own: what each pixel ends as.
+    enum Mark : uint8_t { NONE, FILL, OUTLINE };
+    const int halfWidth = roundToInt(radii.x), halfHeight = roundToInt(radii.y);
+    const int gridWidth = 2 * halfWidth + 1;
+    std::vector<Mark> grid(static_cast<std::size_t>(gridWidth * (2 * halfHeight + 1)), NONE);
+    const auto mark = [&grid, gridWidth, halfWidth, halfHeight](int dx, int dy) -> Mark& {
+        return grid[static_cast<std::size_t>((dy + halfHeight) * gridWidth + dx + halfWidth)];
+    };
+    std::array<int, MAX_SCREEN_HEIGHT> reach;
+    const int rows = filledRows(radii.x, radii.y, reach);
+    for (int dy = -rows; dy <= rows; ++dy)
+        for (int dx = -reach[static_cast<std::size_t>(std::abs(dy))]; dx <= reach[static_cast<std::size_t>(std::abs(dy))]; ++dx)
+            mark(dx, dy) = FILL;
+    if (outline) traceEllipse(radii.x, radii.y, [&mark](int dx, int dy) { mark(dx, dy) = OUTLINE; });
+    for (int dy = -halfHeight; dy <= halfHeight; ++dy) {
+        for (int dx = -halfWidth; dx <= halfWidth;) {
+            const Mark m = mark(dx, dy);
+            int end = dx;
+            while (end < halfWidth && mark(end + 1, dy) == m) ++end;
+            if (m != NONE)
+                sprite.runs.push_back({static_cast<int16_t>(dx), static_cast<int16_t>(end), static_cast<int16_t>(dy),
+                                       m == OUTLINE ? *outline : fill});
+            dx = end + 1;
+        }
+    }
+    return sprite;
+}

@@ -2,10 +2,13 @@
 // corners are included; colour -1 is the current text colour.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour);
 void drawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour);
@@ -43,22 +46,87 @@ void traceLine(int x1, int y1, int x2, int y2, Plot&& plot) {
     }
 }
 
-// Paints horizontal runs of one colour, clipped to the screen; the change is
-// announced once, when the painter is done.
-class RunPainter {
+// A small picture kept as the runs of its rows, each in its own colour,
+// from an origin: painted in order, so a later run covers an earlier one.
+struct SpriteRun {
+    int16_t x1, x2, y;
+    int16_t colour;
+};
+struct Sprite {
+    std::vector<SpriteRun> runs;
+};
+
+// Writes runs, columns, lines and points of any colour straight into the
+// screen's pixels, each clipped to the screen; the change is announced once,
+// when the painter is done. Colour -1 is the text colour at its making.
+class Painter {
 public:
-    explicit RunPainter(int16_t colour);
-    ~RunPainter();
-    RunPainter(const RunPainter&) = delete;
-    RunPainter& operator=(const RunPainter&) = delete;
+    Painter();
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
 
     // Row y from x1 to x2, both included; nothing where x2 < x1.
-    void paint(int x1, int x2, int y) const;
+    void run(int x1, int x2, int y, int16_t colour) const {
+        if (y < 0 || y >= height) return;
+        x1 = std::max(x1, 0);
+        x2 = std::min(x2, width - 1);
+        if (x1 > x2) return;
+        uint8_t* p = pixels + y * width + x1;
+        const uint8_t ink = inkOf(colour);
+        const int n = x2 - x1 + 1;
+        // A call to memset costs more than the few stores of a short run.
+        if (n > SHORT_RUN) {
+            std::memset(p, ink, static_cast<std::size_t>(n));
+        } else {
+            for (int i = 0; i < n; ++i) p[i] = ink;
+        }
+    }
+
+    // Column x from y1 to y2, both included; nothing where y2 < y1.
+    void column(int x, int y1, int y2, int16_t colour) const {
+        if (x < 0 || x >= width) return;
+        y1 = std::max(y1, 0);
+        y2 = std::min(y2, height - 1);
+        const uint8_t ink = inkOf(colour);
+        for (uint8_t* p = pixels + y1 * width + x; y1 <= y2; ++y1, p += width) *p = ink;
+    }
+
+    void point(int x, int y, int16_t colour) const {
+        if (x >= 0 && y >= 0 && x < width && y < height) pixels[y * width + x] = inkOf(colour);
+    }
+
+    // The pixels of drawLine.
+    void line(int x1, int y1, int x2, int y2, int16_t colour) const {
+        if (y1 == y2) {
+            run(std::min(x1, x2), std::max(x1, x2), y1, colour);
+        } else if (x1 == x2) {
+            column(x1, std::min(y1, y2), std::max(y1, y2), colour);
+        } else if (holds(x1, y1) && holds(x2, y2)) {
+            // Both ends on the screen, so every pixel between: no check per pixel.
+            uint8_t* const p = pixels;
+            const int w = width;
+            const uint8_t ink = inkOf(colour);
+            traceLine(x1, y1, x2, y2, [p, w, ink](int x, int y) { p[y * w + x] = ink; });
+        } else {
+            traceLine(x1, y1, x2, y2, [this, colour](int x, int y) { point(x, y, colour); });
+        }
+    }
+
+    // The sprite with its origin at (x, y).
+    void sprite(const Sprite& s, int x, int y) const {
+        for (const SpriteRun& r : s.runs) run(x + r.x1, x + r.x2, y + r.y, r.colour);
+    }
 
 private:
+    static constexpr int SHORT_RUN = 16;
+
+    bool holds(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    uint8_t inkOf(int16_t colour) const { return colour < 0 ? textInk : static_cast<uint8_t>(colour); }
+
     uint8_t* pixels;
     int width, height;
-    uint8_t ink;
+    uint8_t textInk;
 };
 
 // An arc from start to end, radians counter-clockwise on the screen from the
@@ -79,6 +147,12 @@ void drawCircle(int16_t cx, int16_t cy, float radius, int16_t colour,
 
 // The circle drawCircle draws, filled: its outline and every pixel inside it.
 void fillCircle(int16_t cx, int16_t cy, float radius, int16_t colour, std::optional<float> aspect = std::nullopt);
+
+// The pixels that fillCircle in the fill colour, then drawCircle in the
+// outline colour (none: no outline) set around a centre at the origin, at the
+// given aspect (1: round on the 640 x 480 screen): for a circle drawn again
+// and again.
+Sprite circleSprite(float radius, int16_t fill, std::optional<int16_t> outline, float aspect = 1);
 
 // Paints every pixel reachable from (x, y) in horizontal and vertical steps
 // without meeting the border colour, pixels of the paint colour included; a

@@ -46,6 +46,10 @@ Screen theScreen = [] {
     return s;
 }();
 
+// The open drawing batches, and whether the screen changed in them.
+int openBatches = 0;
+bool changedInBatch = false;
+
 // The pixel at a point that is on the screen.
 uint8_t& pixelAt(int16_t x, int16_t y) { return theScreen.pixels[static_cast<std::size_t>(y * theScreen.width + x)]; }
 
@@ -63,6 +67,8 @@ void resetScreen() {
     setShape(theScreen, MODE_TEXT);
     std::fill(theScreen.pixels.begin(), theScreen.pixels.end(), uint8_t{0});
     ++theScreen.version;
+    openBatches = 0;
+    changedInBatch = false;
 }
 
 void clearScreen() {
@@ -76,6 +82,19 @@ uint8_t* framebuffer() { return theScreen.pixels.data(); }
 
 void screenChanged() {
     ++theScreen.version;
+    if (openBatches > 0) {
+        changedInBatch = true;
+        return;
+    }
+    host().drew();
+}
+
+DrawingBatch::DrawingBatch() { ++openBatches; }
+
+DrawingBatch::~DrawingBatch() {
+    if (openBatches > 0) --openBatches;
+    if (openBatches > 0 || !changedInBatch) return;
+    changedInBatch = false;
     host().drew();
 }
 

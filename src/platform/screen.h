@@ -16,3 +16,14 @@ void clearScreen();
 // Pixels outside the screen are ignored when set and read as 0.
 void setPixel(int16_t x, int16_t y, int16_t colour);
 int16_t getPixel(int16_t x, int16_t y);
+
+// The drawing done while a batch lives tells the host once, when the batch
+// ends, that the screen changed: for a picture drawn in many operations.
+// Batches may nest; the outermost one tells.
+class DrawingBatch {
+public:
+    DrawingBatch();
+    ~DrawingBatch();
+    DrawingBatch(const DrawingBatch&) = delete;
+    DrawingBatch& operator=(const DrawingBatch&) = delete;
+};

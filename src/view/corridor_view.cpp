@@ -74,15 +74,15 @@ int16_t edgeAt(const Sight& sight, const Side& side, int16_t plane) {
     return static_cast<int16_t>(sight.xo + side.edgeX[plane]);
 }
 
-void drawPost(const Sight& sight, const Side& side, int16_t plane) {
-    const int16_t x = edgeAt(sight, side, plane);
-    drawLine(x, perspective.topY[plane], x, perspective.bottomY[plane], BLACK);
+void drawPost(const Painter& painter, const Sight& sight, const Side& side, int16_t plane) {
+    painter.column(edgeAt(sight, side, plane), perspective.topY[plane], perspective.bottomY[plane], BLACK);
 }
 
 // A line along the side across the cell at depth d, from height yNear at
 // plane d to height yFar at plane d + 1.
-void drawSideLine(const Sight& sight, const Side& side, int16_t d, int16_t yNear, int16_t yFar) {
-    drawLine(edgeAt(sight, side, d), yNear, edgeAt(sight, side, static_cast<int16_t>(d + 1)), yFar, BLACK);
+void drawSideLine(const Painter& painter, const Sight& sight, const Side& side, int16_t d, int16_t yNear,
+                  int16_t yFar) {
+    painter.line(edgeAt(sight, side, d), yNear, edgeAt(sight, side, static_cast<int16_t>(d + 1)), yFar, BLACK);
 }
 
 Opening openingOf(const Sight& sight, const Side& side, int16_t d) {
@@ -91,37 +91,38 @@ Opening openingOf(const Sight& sight, const Side& side, int16_t d) {
 }
 
 // Where the wall the side shows meets the ceiling and the floor.
-void drawSideEdges(const Sight& sight, const Side& side, int16_t d, Opening opening) {
+void drawSideEdges(const Painter& painter, const Sight& sight, const Side& side, int16_t d, Opening opening) {
     const SideEdges edges = sideEdges(opening, d);
-    drawSideLine(sight, side, d, edges.topNear, edges.topFar);
-    drawSideLine(sight, side, d, edges.bottomNear, edges.bottomFar);
+    drawSideLine(painter, sight, side, d, edges.topNear, edges.topFar);
+    drawSideLine(painter, sight, side, d, edges.bottomNear, edges.bottomFar);
 }
 
 // A side of a near cell on the way to the wall ahead.
-void drawNearSide(const Sight& sight, const Side& side, int16_t d, Opening opening) {
+void drawNearSide(const Painter& painter, const Sight& sight, const Side& side, int16_t d, Opening opening) {
     const auto j = static_cast<int16_t>(d + 1);
-    drawSideEdges(sight, side, d, opening);
-    if (opening != Opening::WALL || sideOpen(sight, side, j)) drawPost(sight, side, j);
+    drawSideEdges(painter, sight, side, d, opening);
+    if (opening != Opening::WALL || sideOpen(sight, side, j)) drawPost(painter, sight, side, j);
 }
 
 // A side of a far cell: a post where it opens, two points where it is wall.
-void drawFarSide(const Sight& sight, const Side& side, int16_t d) {
+void drawFarSide(const Painter& painter, const Sight& sight, const Side& side, int16_t d) {
     const auto j = static_cast<int16_t>(d + 1);
     if (sideOpen(sight, side, d)) {
-        drawPost(sight, side, j);
+        drawPost(painter, sight, side, j);
     } else {
         const int16_t x = edgeAt(sight, side, j);
-        setPixel(x, perspective.topY[j], BLACK);
-        setPixel(x, perspective.bottomY[j], BLACK);
+        painter.point(x, perspective.topY[j], BLACK);
+        painter.point(x, perspective.bottomY[j], BLACK);
     }
 }
 
 // A side of the near cell whose way ahead is closed; its far plane is the
 // plane of the wall ahead.
-void drawSideBesideWallAhead(const Sight& sight, const Side& side, int16_t d, Opening opening) {
-    drawSideEdges(sight, side, d, opening);
+void drawSideBesideWallAhead(const Painter& painter, const Sight& sight, const Side& side, int16_t d,
+                             Opening opening) {
+    drawSideEdges(painter, sight, side, d, opening);
     // A side cell's end continues the edges of the wall ahead: no corner between them.
-    if (opening != Opening::SIDE_CELL) drawPost(sight, side, static_cast<int16_t>(d + 1));
+    if (opening != Opening::SIDE_CELL) drawPost(painter, sight, side, static_cast<int16_t>(d + 1));
 }
 
 void printCoordinatesLine(int16_t p, const PlayerState& viewer) {
@@ -136,29 +137,23 @@ void printStatusLine() {
 }
 
 // A dot for every ball within reach, east always to the right and south down.
-void drawBallMap(const Sight& sight) {
+void drawBallMap(const Painter& painter, const Sight& sight) {
+    static const Sprite disc = circleSprite(MAP_RADIUS, LIGHT_GREEN, std::nullopt);
     const auto cx = static_cast<int16_t>(sight.xo + MAP_CENTRE_X);
-    fillBox(static_cast<int16_t>(cx - MAP_HALF_SIZE), MAP_CENTRE_Y - MAP_HALF_SIZE,
-            static_cast<int16_t>(cx + MAP_HALF_SIZE), MAP_CENTRE_Y + MAP_HALF_SIZE, BLACK);
-    fillCircle(cx, MAP_CENTRE_Y, MAP_RADIUS, LIGHT_GREEN);
-    drawLine(cx, MAP_CENTRE_Y, static_cast<int16_t>(cx + NEEDLE_LENGTH * sight.step.x),
-             static_cast<int16_t>(MAP_CENTRE_Y + NEEDLE_LENGTH * sight.step.y), WHITE);
+    for (int y = MAP_CENTRE_Y - MAP_HALF_SIZE; y <= MAP_CENTRE_Y + MAP_HALF_SIZE; ++y)
+        painter.run(cx - MAP_HALF_SIZE, cx + MAP_HALF_SIZE, y, BLACK);
+    painter.sprite(disc, cx, MAP_CENTRE_Y);
+    painter.line(cx, MAP_CENTRE_Y, cx + NEEDLE_LENGTH * sight.step.x, MAP_CENTRE_Y + NEEDLE_LENGTH * sight.step.y,
+                 WHITE);
     for (int16_t i = -MAP_REACH; i <= MAP_REACH; ++i) {
         const auto x = static_cast<int16_t>(sight.x + i);
         if (x < 0 || x > game.level) continue;
         for (int16_t j = -MAP_REACH; j <= MAP_REACH; ++j) {
             const auto y = static_cast<int16_t>(sight.y + j);
             if (y < 0 || y > game.level || (game.maze[x][y] & CELL_BALL) == 0) continue;
-            setPixel(static_cast<int16_t>(cx + MAP_CELL_PIXELS * i),
-                     static_cast<int16_t>(MAP_CENTRE_Y + MAP_CELL_PIXELS * j), BLACK);
+            painter.point(cx + MAP_CELL_PIXELS * i, MAP_CENTRE_Y + MAP_CELL_PIXELS * j, BLACK);
         }
     }
-}
-
-void clearView(int16_t p) {
-    const ScreenBox square = viewSquare(p);
-    fillBox(square.left, square.top, square.right, square.bottom, DARK_GREY);
-    drawBox(square.left, square.top, square.right, square.bottom, BLACK);
 }
 
 // The corridor as far as the first cell closed ahead. No open bit leads out
@@ -176,49 +171,48 @@ CorridorShape corridorShape(const Sight& sight, const Side& right, const Side& l
 }
 
 // The sides of every cell whose way ahead is open.
-void walkCorridor(const Sight& sight, const Side& right, const Side& left, const CorridorShape& shape) {
+void walkCorridor(const Painter& painter, const Sight& sight, const Side& right, const Side& left, const CorridorShape& shape) {
     for (int16_t d = 0; d < shape.wallDepth; ++d) {
         if (d < FAR_DEPTH) {
-            drawNearSide(sight, right, d, shape.right[d]);
-            drawNearSide(sight, left, d, shape.left[d]);
+            drawNearSide(painter, sight, right, d, shape.right[d]);
+            drawNearSide(painter, sight, left, d, shape.left[d]);
         } else {
-            drawFarSide(sight, right, d);
-            drawFarSide(sight, left, d);
+            drawFarSide(painter, sight, right, d);
+            drawFarSide(painter, sight, left, d);
         }
     }
 }
 
-void drawWallAhead(const Sight& sight, const Side& right, const Side& left, const CorridorShape& shape) {
+void drawWallAhead(const Painter& painter, const Sight& sight, const Side& right, const Side& left, const CorridorShape& shape) {
     const int16_t wallDepth = shape.wallDepth;
     const auto j = static_cast<int16_t>(wallDepth + 1);
     const auto xl = static_cast<int16_t>(sight.xo + perspective.leftX[j]);
     const auto xr = static_cast<int16_t>(sight.xo + perspective.rightX[j]);
     if (wallDepth < FAR_DEPTH) {
-        drawLine(xl, perspective.topY[j], xr, perspective.topY[j], BLACK);
-        drawLine(xl, perspective.bottomY[j], xr, perspective.bottomY[j], BLACK);
-        drawSideBesideWallAhead(sight, right, wallDepth, shape.right[wallDepth]);
-        drawSideBesideWallAhead(sight, left, wallDepth, shape.left[wallDepth]);
+        painter.run(xl, xr, perspective.topY[j], BLACK);
+        painter.run(xl, xr, perspective.bottomY[j], BLACK);
+        drawSideBesideWallAhead(painter, sight, right, wallDepth, shape.right[wallDepth]);
+        drawSideBesideWallAhead(painter, sight, left, wallDepth, shape.left[wallDepth]);
     } else {
-        drawBox(xl, perspective.topY[j], xr, perspective.bottomY[j], BLACK);
+        painter.run(xl, xr, perspective.topY[j], BLACK);
+        painter.run(xl, xr, perspective.bottomY[j], BLACK);
+        painter.column(xl, perspective.topY[j], perspective.bottomY[j], BLACK);
+        painter.column(xr, perspective.topY[j], perspective.bottomY[j], BLACK);
     }
 }
 
-void drawBall(const Sight& sight, int16_t d) {
-    const auto cx = static_cast<int16_t>(sight.xo + VIEW_CENTRE_X);
-    const int16_t cy = perspective.bottomY[d + 1];
-    const float radius = perspective.ballRadius[d];
-    fillCircle(cx, cy, radius, WHITE);
-    drawCircle(cx, cy, radius, BLACK);
+void drawBall(const Painter& painter, const Sight& sight, int16_t d) {
+    painter.sprite(perspective.ball[d], sight.xo + VIEW_CENTRE_X, perspective.bottomY[d + 1]);
 }
 
 // Far to near, so that nearer things cover farther ones; the viewer's own
 // cell is never drawn into.
-void drawBallsAndOtherPlayer(const Sight& sight, int16_t wallDepth, const PlayerState& other) {
+void drawBallsAndOtherPlayer(const Painter& painter, const Sight& sight, int16_t wallDepth, const PlayerState& other) {
     for (int16_t d = wallDepth; d >= 1; --d) {
         if (other.x == cellX(sight, d) && other.y == cellY(sight, d))
             drawOpponentFigure(d);
         else if ((cellAt(sight, d) & CELL_BALL) != 0)
-            drawBall(sight, d);
+            drawBall(painter, sight, d);
     }
 }
 
@@ -231,15 +225,17 @@ void drawViewToward(Heading h) {
     const Side right = sideToward(perspective.rightX, rightOf(h));
     const Side left = sideToward(perspective.leftX, leftOf(h));
 
+    // The whole view tells the host once that it drew.
+    const DrawingBatch batch;
     printCoordinatesLine(p, viewer);
     printStatusLine();
-    drawBallMap(sight);
-    clearView(p);
+    const Painter painter;
+    drawBallMap(painter, sight);
     const CorridorShape shape = corridorShape(sight, right, left);
-    paintOpenSpace(shape);
-    walkCorridor(sight, right, left, shape);
-    drawWallAhead(sight, right, left, shape);
-    drawBallsAndOtherPlayer(sight, shape.wallDepth, game.players[1 - p]);
+    writeViewSquare(painter, shape);
+    walkCorridor(painter, sight, right, left, shape);
+    drawWallAhead(painter, sight, right, left, shape);
+    drawBallsAndOtherPlayer(painter, sight, shape.wallDepth, game.players[1 - p]);
 }
 
 void drawViewEast() { drawViewToward(HEADING_EAST); }

@@ -1,8 +1,15 @@
 #include "view/depth_tables.h"
 
+#include "platform/colours.h"
+
 PerspectiveTables perspective{};
 
 namespace {
+
+// The mouth's height over its width, and the back dot's radius as a part of
+// an eye's.
+constexpr float MOUTH_ASPECT = 0.5f;
+constexpr float BACK_DOT_DIVISOR = 4.0f;
 
 // Every entry of depth d depends only on d; leftX[0] is never written, so
 // the frame of the whole view starts at the left edge of the half.
@@ -28,6 +35,12 @@ void buildDepth(int16_t d) {
         p.sideTopY[d] = static_cast<int16_t>(p.topY[d] + 200 / (d + 4));
         p.sideBottomY[d] = static_cast<int16_t>(p.bottomY[d] - 200 / (d + 4));
     }
+    const float e = p.ballRadius[d];
+    p.ball[d] = circleSprite(e, WHITE, BLACK);
+    p.head[d] = circleSprite(p.figureRadius[d], YELLOW, std::nullopt);
+    p.eye[d] = circleSprite(e, BLACK, std::nullopt);
+    p.mouth[d] = circleSprite(e, RED, std::nullopt, MOUTH_ASPECT);
+    p.backDot[d] = circleSprite(e / BACK_DOT_DIVISOR, BLACK, std::nullopt);
 }
 
 }  // namespace

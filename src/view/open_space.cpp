@@ -7,6 +7,7 @@
 #include "platform/colours.h"
 #include "platform/draw.h"
 #include "view/depth_tables.h"
+#include "view/view_square.h"
 
 namespace {
 
@@ -28,11 +29,11 @@ const Band FLOOR{perspective.bottomY, -1, BROWN, &SideEdges::bottomNear, &SideEd
 // the diagonals of the view square, so each row reaches one pixel less far
 // to either side than the row before; the pixels on the diagonals are the
 // walls' edges where there are walls, and open space where a side opens.
-void paintCorridor(const RunPainter& painter, const Band& band, const CorridorShape& shape) {
+void paintCorridor(const Painter& painter, const Band& band, const CorridorShape& shape) {
     const int rows = (band.edgeY[shape.wallDepth + 1] - band.edgeY[0]) * band.inward;
     for (int t = 1; t < rows; ++t) {
-        painter.paint(shape.xo + perspective.leftX[0] + t, shape.xo + perspective.rightX[0] - t,
-                      band.edgeY[0] + band.inward * t);
+        painter.run(shape.xo + perspective.leftX[0] + t, shape.xo + perspective.rightX[0] - t,
+                    band.edgeY[0] + band.inward * t, band.colour);
     }
 }
 
@@ -43,7 +44,7 @@ void paintCorridor(const RunPainter& painter, const Band& band, const CorridorSh
 // in each row it crosses, the open space runs from the line's pixel nearest
 // plane d on to plane d + 1. The line's own pixels are painted too; they are
 // drawn black after.
-void paintOpening(const RunPainter& painter, const Band& band, const CorridorShape& shape,
+void paintOpening(const Painter& painter, const Band& band, const CorridorShape& shape,
                   const DepthTable& sideX, Opening opening, int16_t d) {
     const int nearX = shape.xo + sideX[d];
     const int farX = shape.xo + sideX[d + 1];
@@ -68,12 +69,11 @@ void paintOpening(const RunPainter& painter, const Band& band, const CorridorSha
         const bool onTheLinesRows = (y - lineNear) * band.inward >= 0;
         int from = inside;
         if (onTheLinesRows && (lineStart[rowFromNear(y)] - inside) * toward > 0) from = lineStart[rowFromNear(y)];
-        if ((outside - from) * toward >= 0) painter.paint(std::min(from, outside), std::max(from, outside), y);
+        if ((outside - from) * toward >= 0) painter.run(std::min(from, outside), std::max(from, outside), y, band.colour);
     }
 }
 
-void paintBand(const Band& band, const CorridorShape& shape) {
-    const RunPainter painter(band.colour);
+void paintBand(const Painter& painter, const Band& band, const CorridorShape& shape) {
     paintCorridor(painter, band, shape);
     for (int16_t d = 0; d < shape.nearCells; ++d) {
         if (shape.right[d] != Opening::WALL)
@@ -96,7 +96,13 @@ SideEdges sideEdges(Opening opening, int16_t d) {
     return {p.topY[d], p.topY[j], p.bottomY[d], p.bottomY[j]};
 }
 
-void paintOpenSpace(const CorridorShape& shape) {
-    paintBand(CEILING, shape);
-    paintBand(FLOOR, shape);
+void writeViewSquare(const Painter& painter, const CorridorShape& shape) {
+    const ScreenBox square = viewSquareInHalf(shape.xo);
+    for (int y = square.top + 1; y < square.bottom; ++y) painter.run(square.left + 1, square.right - 1, y, DARK_GREY);
+    painter.run(square.left, square.right, square.top, BLACK);
+    painter.run(square.left, square.right, square.bottom, BLACK);
+    painter.column(square.left, square.top, square.bottom, BLACK);
+    painter.column(square.right, square.top, square.bottom, BLACK);
+    paintBand(painter, CEILING, shape);
+    paintBand(painter, FLOOR, shape);
 }

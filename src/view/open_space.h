@@ -1,10 +1,12 @@
-// The ceiling and the floor of a corridor view, written as the runs of pixels
-// they are, beneath the corridor's black edges.
+// The square of a corridor view: its frame, the walls, and the ceiling and the
+// floor over them as the runs of pixels they are, beneath the corridor's black
+// edges.
 #pragma once
 
 #include <cstdint>
 
 #include "containers/signed_index_array.h"
+#include "platform/draw.h"
 
 // From this depth on the sides are marked by posts and single points only,
 // and the ceiling and floor keep to the corridor itself.
@@ -35,6 +37,7 @@ struct CorridorShape {
     SignedIndexArray<Opening, FAR_DEPTH> left;
 };
 
-// Paints the ceiling and the floor; the corridor's black edges, drawn after,
-// close them off from the walls.
-void paintOpenSpace(const CorridorShape& shape);
+// Writes the view's square: the walls dark grey in a black frame, then the
+// ceiling and the floor; the corridor's black edges, drawn after, close the
+// ceiling and the floor off from the walls.
+void writeViewSquare(const Painter& painter, const CorridorShape& shape);

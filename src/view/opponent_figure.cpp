@@ -14,9 +14,6 @@ namespace {
 constexpr int16_t FIGURE_FACE_DEPTH = 60;
 constexpr int16_t FIGURE_BACK_DEPTH = 40;
 
-constexpr float MOUTH_ASPECT = 0.5f;
-constexpr float BACK_DOT_DIVISOR = 4.0f;
-
 constexpr int16_t FIGURE_CENTRE_X = 160;
 constexpr int16_t FIGURE_CENTRE_Y = 240;
 
@@ -36,31 +33,31 @@ void drawOpponentFigure(int16_t depth) {
     const int16_t p = game.currentPlayer;
     const auto cx = static_cast<int16_t>(halfScreenLeft(p) + FIGURE_CENTRE_X);
     const int16_t cy = FIGURE_CENTRE_Y;
-    const int16_t r = perspective.figureRadius[depth];
-    const int16_t e = perspective.ballRadius[depth];
-    const auto s = static_cast<int16_t>(r / 2);
+    const auto s = static_cast<int16_t>(perspective.figureRadius[depth] / 2);
+    const Painter painter;
 
-    fillCircle(cx, cy, r, YELLOW);
+    painter.sprite(perspective.head[depth], cx, cy);
 
     const auto eyesY = static_cast<int16_t>(cy - s);
     const auto rightEyeX = static_cast<int16_t>(cx + s);
     const auto leftEyeX = static_cast<int16_t>(cx - s);
     const auto mouthY = static_cast<int16_t>(cy + s);
+    const Sprite& eye = perspective.eye[depth];
     switch (lookBetween(game.players[p].heading, game.players[1 - p].heading)) {
         case Look::FACE:
             if (depth >= FIGURE_FACE_DEPTH) break;
-            fillCircle(rightEyeX, eyesY, e, BLACK);
-            fillCircle(leftEyeX, eyesY, e, BLACK);
-            fillCircle(cx, mouthY, e, RED, MOUTH_ASPECT);
+            painter.sprite(eye, rightEyeX, eyesY);
+            painter.sprite(eye, leftEyeX, eyesY);
+            painter.sprite(perspective.mouth[depth], cx, mouthY);
             break;
         case Look::FACING_LEFT:
-            if (depth < FIGURE_FACE_DEPTH) fillCircle(leftEyeX, eyesY, e, BLACK);
+            if (depth < FIGURE_FACE_DEPTH) painter.sprite(eye, leftEyeX, eyesY);
             break;
         case Look::FACING_RIGHT:
-            if (depth < FIGURE_FACE_DEPTH) fillCircle(rightEyeX, eyesY, e, BLACK);
+            if (depth < FIGURE_FACE_DEPTH) painter.sprite(eye, rightEyeX, eyesY);
             break;
         case Look::BACK:
-            if (depth < FIGURE_BACK_DEPTH) fillCircle(cx, mouthY, static_cast<float>(e) / BACK_DOT_DIVISOR, BLACK);
+            if (depth < FIGURE_BACK_DEPTH) painter.sprite(perspective.backDot[depth], cx, mouthY);
             break;
     }
 }

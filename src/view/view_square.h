@@ -20,9 +20,10 @@ struct ScreenBox {
 };
 
 // The frame of player p's view is the perspective's nearest plane, in his
-// half; read once the perspective tables are built.
-inline ScreenBox viewSquare(int16_t player) {
-    const int16_t xo = halfScreenLeft(player);
+// half (which starts at xo); read once the perspective tables are built.
+inline ScreenBox viewSquareInHalf(int16_t xo) {
     return {static_cast<int16_t>(xo + perspective.leftX[0]), perspective.topY[0],
             static_cast<int16_t>(xo + perspective.rightX[0]), perspective.bottomY[0]};
 }
+
+inline ScreenBox viewSquare(int16_t player) { return viewSquareInHalf(halfScreenLeft(player)); }
