@@ -4,5 +4,5 @@
 
 void endWaitsWithoutHumans(PlayerKind left, PlayerKind right) {
     const bool noHuman = left != PlayerKind::HUMAN && right != PlayerKind::HUMAN;
-    pressKeyAfterLongWaits(noHuman ? std::optional<UnattendedKey>({UNATTENDED_WAIT_TICKS, {' ', 0}}) : std::nullopt);
+    pressKeyAfterLongWaits(noHuman ? std::optional<UnattendedKey>({UNATTENDED_WAIT_TICKS, ANY_KEY}) : std::nullopt);
 }

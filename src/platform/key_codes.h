@@ -14,6 +14,9 @@ struct KeyPress {
 // The keys the quit dialog answers to, for every host and every script.
 constexpr KeyPress ESCAPE_KEY{27, 0x01};
 constexpr KeyPress ENTER_KEY{13, 0x1C};
+// Space, a key with no job: it ends the screens that wait for a key as any key
+// does, and does nothing in play or in the quit dialog.
+constexpr KeyPress ANY_KEY{' ', 0};
 
 constexpr uint8_t SCAN_UP = 0x48;
 constexpr uint8_t SCAN_LEFT = 0x4B;

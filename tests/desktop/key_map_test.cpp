@@ -141,19 +141,46 @@ TEST(DesktopKeyReader, ThePlayersKeysGiveTheirCommandsWhateverTheLayoutCapsLockO
     }
 }
 
-TEST(DesktopKeyReader, BoundKeysFollowTheBindingAndLeaveTheirOldKeysAsTyped) {
+TEST(DesktopKeyReader, BoundKeysFollowTheBindingAndTheirOldKeysNoLongerGiveTheCommand) {
     KeyBindings bindings = DEFAULT_KEY_BINDINGS;
     // The right player on I J K L: L turns right, J left, K back, I bites.
     bindings[commandRow(RIGHT_PLAYER, CMD_TURN_RIGHT)] = SDL_SCANCODE_L;
     bindings[commandRow(RIGHT_PLAYER, CMD_TURN_LEFT)] = SDL_SCANCODE_J;
     bindings[commandRow(RIGHT_PLAYER, CMD_TURN_BACK)] = SDL_SCANCODE_K;
     bindings[commandRow(RIGHT_PLAYER, CMD_BITE)] = SDL_SCANCODE_I;
-    KeyReader reader(bindings);
-    EXPECT_EQ(presses(reader, {{SDL_SCANCODE_I, 0, "i"}, {SDL_SCANCODE_J, KMOD_CAPS, "J"}, {SDL_SCANCODE_K, 0, "k"},
-                               {SDL_SCANCODE_L, 0, "l"}}),
-              "<72><75><80><77>");
-    // The arrows are no longer bound: still the game's arrows, as any extended key.
-    EXPECT_EQ(presses(reader, {{SDL_SCANCODE_UP, 0, nullptr}}), "<72>");
+    // The left player's bite on Q, his turns left where they were.
+    bindings[commandRow(LEFT_PLAYER, CMD_BITE)] = SDL_SCANCODE_Q;
+    struct Case {
+        const char* name;
+        std::vector<TypedKey> keys;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the new keys", {{SDL_SCANCODE_I, 0, "i"}, {SDL_SCANCODE_J, KMOD_CAPS, "J"}, {SDL_SCANCODE_K, 0, "k"},
+                          {SDL_SCANCODE_L, 0, "l"}, {SDL_SCANCODE_Q, 0, "q"}},
+         "<72><75><80><77>w"},
+        // The old keys, and every other key that gave the moved commands, type a
+        // key with no job: it still ends a screen that waits for a key.
+        {"the arrows", {{SDL_SCANCODE_UP, 0, nullptr}, {SDL_SCANCODE_LEFT, KMOD_LSHIFT, nullptr},
+                        {SDL_SCANCODE_DOWN, 0, nullptr}, {SDL_SCANCODE_RIGHT, 0, nullptr}},
+         "    "},
+        {"the keypad's arrows, Num Lock off", {{SDL_SCANCODE_KP_8, 0, nullptr}, {SDL_SCANCODE_KP_6, 0, nullptr}}, "  "},
+        {"the old bite key", {{SDL_SCANCODE_W, 0, "w"}}, " "},
+        {"a w typed by another layout's key", {{SDL_SCANCODE_Z, 0, "w"}}, " "},
+        // The commands not moved, the other keys, and the game's own reading
+        // of H, K, M and P as the arrows, stay as they were.
+        {"the left player's turns", {{SDL_SCANCODE_A, 0, "a"}, {SDL_SCANCODE_S, 0, "s"}, {SDL_SCANCODE_D, 0, "d"}}, "asd"},
+        {"other keys", {{SDL_SCANCODE_HOME, 0, nullptr}, {SDL_SCANCODE_KP_PLUS, 0, "+"}, {SDL_SCANCODE_ESCAPE, 0, nullptr}},
+         "<71>+\x1b"},
+        {"Shift+h and Shift+p", {{SDL_SCANCODE_H, KMOD_LSHIFT, "H"}, {SDL_SCANCODE_P, KMOD_LSHIFT, "P"}}, "HP"},
+    };
+    for (const Case& c : cases) {
+        KeyReader reader(bindings);
+        EXPECT_EQ(presses(reader, c.keys), c.expected) << c.name;
+    }
+    // With the keys where the key chart shows them, nothing is moved.
+    KeyReader unmoved;
+    EXPECT_EQ(presses(unmoved, {{SDL_SCANCODE_UP, 0, nullptr}, {SDL_SCANCODE_W, 0, "w"}}), "<72>w");
 }
 
 TEST(DesktopKeyReader, AKeyTheHostKeepsTypesNothingForTheGame) {

@@ -17,9 +17,6 @@ constexpr KeyPress YES{'y', 0};
 constexpr KeyPress NO{'n', 0};
 constexpr KeyPress FASTER{'+', 0};
 constexpr KeyPress SLOWER{'-', 0};
-// A button with no job of its own: ends the title, maze and game-over
-// screens like any key, and does nothing in play.
-constexpr KeyPress ANY_KEY{' ', 0};
 
 // The way a d-pad button pushes; nothing for any other button.
 std::optional<PadPush> pushOfButton(int button) {

@@ -76,6 +76,17 @@ std::optional<KeyPress> textPress(char character) {
     return KeyPress{code, 0};
 }
 
+KeyReader::KeyReader(const KeyBindings& playersKeys) : bindings(playersKeys) {
+    for (std::size_t row = 0; row < PLAYER_COMMAND_COUNT; ++row)
+        if (bindings[row] != DEFAULT_KEY_BINDINGS[row]) movedCommands.push_back(PLAYER_COMMANDS[row].gameKey);
+}
+
+KeyPress KeyReader::unlessMoved(KeyPress press) const {
+    for (const KeyPress moved : movedCommands)
+        if (press.code == moved.code && press.scan == moved.scan) return ANY_KEY;
+    return press;
+}
+
 std::optional<KeyPress> KeyReader::keyDown(const SDL_Keysym& key) {
     textOfKeyDue = false;
     for (std::size_t row = 0; row < PLAYER_COMMAND_COUNT; ++row)
@@ -83,14 +94,15 @@ std::optional<KeyPress> KeyReader::keyDown(const SDL_Keysym& key) {
             textOfKeyDue = true;
             return PLAYER_COMMANDS[row].gameKey;
         }
-    return keyDownPress(key);
+    if (auto press = keyDownPress(key)) return unlessMoved(*press);
+    return std::nullopt;
 }
 
 std::vector<KeyPress> KeyReader::text(const char* typed) {
     std::vector<KeyPress> presses;
     if (!textOfKeyDue)
         for (const char* c = typed; *c; ++c)
-            if (auto press = textPress(*c)) presses.push_back(*press);
+            if (auto press = textPress(*c)) presses.push_back(unlessMoved(*press));
     textOfKeyDue = false;
     return presses;
 }

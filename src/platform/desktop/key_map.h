@@ -28,10 +28,13 @@ std::optional<KeyPress> textPress(char character);
 // Key events in the order SDL delivers them, turned into the game's presses.
 // The players' keys are read by position: their command arrives whatever the
 // layout, Caps Lock or Shift, and the text such a key types is dropped, so
-// that it never arrives twice. Every other key arrives as it types.
+// that it never arrives twice. Every other key arrives as it types, but for
+// the game key of a command the settings moved to another key: that command
+// comes from its new key alone, and any other key that would give it, its old
+// key first, gives ANY_KEY.
 class KeyReader {
 public:
-    explicit KeyReader(const KeyBindings& playersKeys = DEFAULT_KEY_BINDINGS) : bindings(playersKeys) {}
+    explicit KeyReader(const KeyBindings& playersKeys = DEFAULT_KEY_BINDINGS);
 
     std::optional<KeyPress> keyDown(const SDL_Keysym& key);
     // The host kept a key-down for itself: the text it types is not the game's either.
@@ -42,6 +45,9 @@ public:
     void otherEvent() { textOfKeyDue = false; }
 
 private:
+    KeyPress unlessMoved(KeyPress press) const;
+
     KeyBindings bindings;
+    std::vector<KeyPress> movedCommands;  // the game keys of the commands moved to another key
     bool textOfKeyDue = false;
 };
