@@ -67,15 +67,16 @@ protected:
         return pump(phase);
     }
 
+    // The keys the events give, and <pause> where one asks for a pause.
     std::string pump(const GamePhase& phase) {
-        std::vector<KeyPress> presses;
+        std::string out;
         SDL_PumpEvents();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            const auto got = pads.handle(event, phase);
-            presses.insert(presses.end(), got.begin(), got.end());
+            const PadInput got = pads.handle(event, phase);
+            out += written(got.keys) + (got.pause ? "<pause>" : "");
         }
-        return written(presses);
+        return out;
     }
 
     std::string press(SDL_Joystick* stick, SDL_GameControllerButton button, const GamePhase& phase = IN_PLAY) {
@@ -85,9 +86,9 @@ protected:
         return got + pump(phase);
     }
 
-    std::string tilt(SDL_Joystick* stick, SDL_GameControllerAxis axis, Sint16 value) {
+    std::string tilt(SDL_Joystick* stick, SDL_GameControllerAxis axis, Sint16 value, const GamePhase& phase = IN_PLAY) {
         SDL_JoystickSetVirtualAxis(stick, axis, value);
-        return pump(IN_PLAY);
+        return pump(phase);
     }
 
     int playerOf(SDL_Joystick* stick) const { return pads.playerOf(SDL_JoystickInstanceID(stick)); }
@@ -111,18 +112,43 @@ TEST_F(GamepadsTest, EachButtonGivesItsPlayersKey) {
         {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "s", "<80>"},    {SDL_CONTROLLER_BUTTON_DPAD_UP, "w", "<72>"},
         {SDL_CONTROLLER_BUTTON_A, "w", "<72>"},            {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "-", "-"},
         {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "+", "+"},   {SDL_CONTROLLER_BUTTON_START, "\x1b", "\x1b"},
+        {SDL_CONTROLLER_BUTTON_BACK, "<pause>", "<pause>"},
         // The others only end the waiting screens.
         {SDL_CONTROLLER_BUTTON_B, " ", " "},               {SDL_CONTROLLER_BUTTON_Y, " ", " "},
-        {SDL_CONTROLLER_BUTTON_BACK, " ", " "},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(press(left, c.button), c.leftGives) << SDL_GameControllerGetStringForButton(c.button);
         EXPECT_EQ(press(right, c.button), c.rightGives) << SDL_GameControllerGetStringForButton(c.button);
     }
-    // In the quit dialog the south button answers yes, the east one no.
-    EXPECT_EQ(press(left, SDL_CONTROLLER_BUTTON_A, IN_DIALOG), "y");
-    EXPECT_EQ(press(right, SDL_CONTROLLER_BUTTON_B, IN_DIALOG), "n");
-    EXPECT_EQ(press(right, SDL_CONTROLLER_BUTTON_START, IN_DIALOG), "\x1b");
+}
+
+TEST_F(GamepadsTest, InTheQuitDialogOnlyAPlayersNorthButtonQuits) {
+    open();
+    SDL_Joystick* left = plugIn();
+    SDL_Joystick* right = plugIn();
+    SDL_Joystick* spare = plugIn();
+    const struct {
+        SDL_GameControllerButton button;
+        const char* playersGive;  // either player's pad
+        const char* spareGives;   // a pad of no one's: it neither asks nor answers
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_Y, "y", ""},
+        {SDL_CONTROLLER_BUTTON_B, "\x1b", ""},
+        {SDL_CONTROLLER_BUTTON_START, "\x1b", ""},
+        // The buttons of play answer nothing: a bite pressed on never quits.
+        {SDL_CONTROLLER_BUTTON_A, "", ""},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, "", ""},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "", ""},
+        {SDL_CONTROLLER_BUTTON_BACK, "<pause>", "<pause>"},
+    };
+    for (const auto& c : cases) {
+        const char* name = SDL_GameControllerGetStringForButton(c.button);
+        EXPECT_EQ(press(left, c.button, IN_DIALOG), c.playersGive) << name;
+        EXPECT_EQ(press(right, c.button, IN_DIALOG), c.playersGive) << name;
+        EXPECT_EQ(press(spare, c.button, IN_DIALOG), c.spareGives) << name;
+    }
+    EXPECT_EQ(tilt(left, SDL_CONTROLLER_AXIS_LEFTY, -30000, IN_DIALOG), "") << "nor does the stick";
+    EXPECT_EQ(press(spare, SDL_CONTROLLER_BUTTON_START), " ") << "a pad of no one's cannot open the dialog";
 }
 
 TEST_F(GamepadsTest, TheStickGivesOneCommandAPushBeyondItsDeadZone) {
@@ -143,7 +169,7 @@ TEST_F(GamepadsTest, TheStickGivesOneCommandAPushBeyondItsDeadZone) {
     EXPECT_EQ(tilt(pad, SDL_CONTROLLER_AXIS_RIGHTX, 30000), "") << "only the left stick steers";
 }
 
-TEST_F(GamepadsTest, PadsGoToThePlayersInOrderAndALostOneOpensTheQuitDialogInPlay) {
+TEST_F(GamepadsTest, PadsGoToThePlayersInOrderAndALostOnePausesPlay) {
     open();
     SDL_Joystick* first = plugIn();
     SDL_Joystick* second = plugIn();
@@ -152,15 +178,65 @@ TEST_F(GamepadsTest, PadsGoToThePlayersInOrderAndALostOneOpensTheQuitDialogInPla
     EXPECT_EQ(playerOf(second), 1);
     EXPECT_EQ(playerOf(third), -1);
     EXPECT_EQ(press(third, SDL_CONTROLLER_BUTTON_DPAD_UP), " ") << "a pad of no one's steers no one";
-    EXPECT_EQ(press(third, SDL_CONTROLLER_BUTTON_START), "\x1b");
+    EXPECT_EQ(press(third, SDL_CONTROLLER_BUTTON_START), " ") << "nor asks to quit";
 
-    EXPECT_EQ(unplug(first, IN_PLAY), "\x1b");
+    EXPECT_EQ(unplug(first, IN_PLAY), "<pause>");
     EXPECT_EQ(playerOf(second), 1) << "the right player keeps his pad";
     EXPECT_EQ(playerOf(third), 0) << "the spare pad goes to the left player";
-    EXPECT_EQ(unplug(third, IN_DIALOG), "") << "the dialog is open already";
+    EXPECT_EQ(unplug(third, IN_DIALOG), "") << "the dialog holds the game already";
     EXPECT_EQ(unplug(second, ON_TITLE), "") << "nothing to hold outside play";
     EXPECT_EQ(playerOf(plugIn()), 0);
-    EXPECT_EQ(unplug(plugIn(), IN_PLAY), "\x1b") << "the right player's new pad";
+    EXPECT_EQ(unplug(plugIn(), IN_PLAY), "<pause>") << "the right player's new pad";
+}
+
+// One player's pad pulled out while the other holds his bite down and presses
+// it again and again: the game pauses, and nothing that follows quits it.
+TEST_F(GamepadsTest, APadUnpluggedWhileTheOtherBitesNeverQuitsTheGame) {
+    open();
+    SDL_Joystick* left = plugIn();
+    SDL_Joystick* right = plugIn();
+    SDL_JoystickSetVirtualButton(right, SDL_CONTROLLER_BUTTON_A, 1);
+    EXPECT_EQ(pump(IN_PLAY), "<72>");
+    EXPECT_EQ(unplug(left, IN_PLAY), "<pause>");
+    SDL_JoystickSetVirtualButton(right, SDL_CONTROLLER_BUTTON_A, 0);
+    EXPECT_EQ(pump(IN_PLAY), "");
+    for (const GamePhase& phase : {IN_PLAY, IN_DIALOG, IN_PLAY, IN_DIALOG})
+        EXPECT_EQ(press(right, SDL_CONTROLLER_BUTTON_A, phase), phase.quitDialogOpen ? "" : "<72>");
+}
+
+// With both sides played by the computer no player takes a pad: a pad can end
+// the waiting screens, never open or answer the quit dialog.
+TEST_F(GamepadsTest, WithNoPlayerToTakeThemPadsCannotQuit) {
+    PadChoices choices;
+    choices[0].kind = choices[1].kind = PadChoice::NONE;
+    open(choices);
+    SDL_Joystick* pad = plugIn();
+    EXPECT_EQ(playerOf(pad), -1);
+    EXPECT_FALSE(pads.anyHeld());
+    EXPECT_EQ(press(pad, SDL_CONTROLLER_BUTTON_START), " ");
+    EXPECT_EQ(press(pad, SDL_CONTROLLER_BUTTON_Y, IN_DIALOG), "");
+    EXPECT_EQ(press(pad, SDL_CONTROLLER_BUTTON_B, IN_DIALOG), "");
+}
+
+TEST_F(GamepadsTest, TheNewsTellsWhomEachPadDrivesAndItsGuid) {
+    open();
+    SDL_Joystick* first = plugIn();
+    char guid[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(first), guid, sizeof guid);
+    const std::string guidLine = "  GUID " + std::string(guid);
+    EXPECT_EQ(pads.takeNews(), (std::vector<std::string>{"PAD 1: LEFT PLAYER", guidLine}));
+    EXPECT_TRUE(pads.takeNews().empty()) << "told once";
+    SDL_Joystick* second = plugIn();
+    plugIn();
+    EXPECT_EQ(pads.takeNews(),
+              (std::vector<std::string>{"PAD 2: RIGHT PLAYER", guidLine, "PAD 3: NO PLAYER", guidLine}));
+    EXPECT_TRUE(pads.anyHeld());
+    unplug(first, IN_PLAY);
+    EXPECT_EQ(pads.takeNews(), (std::vector<std::string>{"PAD 1: UNPLUGGED", "PAD 3: LEFT PLAYER"}));
+    plugIn();
+    EXPECT_EQ(pads.takeNews(), (std::vector<std::string>{"PAD 1: NO PLAYER", guidLine})) << "the first number free";
+    unplug(second, ON_TITLE);
+    EXPECT_EQ(pads.takeNews(), (std::vector<std::string>{"PAD 2: UNPLUGGED", "PAD 1: RIGHT PLAYER"}));
 }
 
 TEST_F(GamepadsTest, TheSettingsChooseAPadByItsMakeOrNone) {

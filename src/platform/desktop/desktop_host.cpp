@@ -28,6 +28,10 @@ constexpr nanoseconds LORES_PRESENT_PERIOD{33'333'333};
 // is given up, so that a stalled device cannot hold the game.
 constexpr nanoseconds TUNE_GRACE{1'000'000'000};
 constexpr nanoseconds OVERDUE_TUNE_POLL{5'000'000};
+// How long the note of a pad attached or lost stays beside the picture.
+constexpr nanoseconds PAD_NEWS_TIME{4'000'000'000};
+// The note beside the quit dialog while a player holds a pad.
+constexpr const char* PAD_DIALOG_HINT = "PAD: Y (NORTH) QUITS, B (EAST) OR START PLAYS ON";
 
 // SDL turns SIGINT and SIGTERM into a quit event, where they are not ignored
 // (as a shell ignores SIGINT for a program it starts in the background); its
@@ -207,15 +211,29 @@ void DesktopHost::handleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void DesktopHost::handlePadEvent(const SDL_Event& event) {
-    const std::vector<KeyPress> presses = gamepads.handle(event, gamePhase());
-    // A button ends a pause and is not the game's; a lost pad's Escape waits
-    // for the game's time to go on.
+    const PadInput input = gamepads.handle(event, gamePhase());
+    // A button ends a pause and is not the game's.
     if (paused && event.type == SDL_CONTROLLERBUTTONDOWN) {
         resume();
         return;
     }
     if (paused && event.type == SDL_CONTROLLERAXISMOTION) return;
-    for (const KeyPress& press : presses) type(press);
+    if (input.pause) pause("pad");
+    for (const KeyPress& press : input.keys) type(press);
+}
+
+// The pads' news stays beside the picture for a few seconds; while the quit
+// dialog is open and a player holds a pad, the note says which buttons answer.
+void DesktopHost::updateNote(SteadyTime at) {
+    if (std::vector<std::string> news = gamepads.takeNews(); !news.empty()) {
+        padNews = std::move(news);
+        padNewsUntil = at + PAD_NEWS_TIME;
+        for (const std::string& line : padNews) trace.note("pad %s", line.c_str());
+    }
+    if (!padNews.empty() && at >= padNewsUntil) padNews.clear();
+    std::vector<std::string> lines = padNews;
+    if (gamePhase().quitDialogOpen && gamepads.anyHeld()) lines.emplace_back(PAD_DIALOG_HINT);
+    window.showNote(lines);
 }
 
 // The game's time stands still: no turn, no tune, no drawing goes on, and the
@@ -258,6 +276,7 @@ void DesktopHost::handle(const SDL_Event& event) {
 
 void DesktopHost::present(SteadyTime at) {
     lastPresent = at;
+    updateNote(at);
     const bool shown = window.present();
     // The host's own share of a key's way to the screen: from the game's
     // finishing the drawing to the picture handed to the display.
@@ -282,9 +301,11 @@ void DesktopHost::presentIfDue(SteadyTime at) {
 void DesktopHost::handleEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
+    const SteadyTime at = steady_clock::now();
+    updateNote(at);
     // A game that draws on through waits already over is still shown at the
     // display's rate.
-    presentIfDue(steady_clock::now());
+    presentIfDue(at);
 }
 
 // Waits first and handles after: an event handled here (a key typed, a pause
@@ -293,6 +314,7 @@ void DesktopHost::handleEvents() {
 // queued.
 void DesktopHost::waitWall(std::optional<SteadyTime> until) {
     std::optional<SteadyTime> wake = until;
+    if (!padNews.empty() && (!wake || padNewsUntil < *wake)) wake = padNewsUntil;
     if (window.stale()) {
         const SteadyTime due = lastPresent + presentPeriod();
         if (!wake || due < *wake) wake = due;

@@ -78,6 +78,7 @@ private:
     void handleKeyDown(const SDL_KeyboardEvent& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handlePadEvent(const SDL_Event& event);
+    void updateNote(SteadyTime at);
     void pause(const char* why);
     void resume();
     void type(KeyPress key);
@@ -97,6 +98,8 @@ private:
     HostTime startTime = 0;
     KeyReader keyReader;
     Gamepads gamepads;
+    std::vector<std::string> padNews;  // shown until padNewsUntil
+    SteadyTime padNewsUntil;
     bool pauseOnFocusLoss = true;
     bool paused = false;
     SDL_Scancode resumingKey = SDL_SCANCODE_UNKNOWN;  // held down since it ended a pause

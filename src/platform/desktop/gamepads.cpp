@@ -1,10 +1,12 @@
 #include "platform/desktop/gamepads.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -14,7 +16,6 @@ constexpr int STICK_PUSHED = 16384;
 constexpr int STICK_CENTRED = 8192;
 
 constexpr KeyPress YES{'y', 0};
-constexpr KeyPress NO{'n', 0};
 constexpr KeyPress FASTER{'+', 0};
 constexpr KeyPress SLOWER{'-', 0};
 
@@ -36,6 +37,14 @@ int stickDirection(int was, int value) {
     return was;
 }
 
+// Whom a pad drives, as the news says it.
+std::string driverOf(int player) {
+    if (player < 0) return "NO PLAYER";
+    std::string side(PLAYER_SIDES[player]);
+    for (char& c : side) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return side + " PLAYER";
+}
+
 }  // namespace
 
 bool Gamepads::open(const PadChoices& playersChoices, const std::string& mappingsFile, std::string& error) {
@@ -48,7 +57,14 @@ bool Gamepads::open(const PadChoices& playersChoices, const std::string& mapping
 void Gamepads::close() {
     for (Pad& pad : pads) SDL_GameControllerClose(pad.controller);
     pads.clear();
+    news.clear();
 }
+
+bool Gamepads::anyHeld() const {
+    return std::any_of(pads.begin(), pads.end(), [](const Pad& p) { return p.player >= 0; });
+}
+
+std::vector<std::string> Gamepads::takeNews() { return std::exchange(news, {}); }
 
 int Gamepads::playerOf(SDL_JoystickID id) const {
     for (const Pad& pad : pads)
@@ -71,7 +87,9 @@ void Gamepads::attach(int deviceIndex) {
         SDL_GameControllerClose(controller);
         return;
     }
-    pads.push_back({controller, id, -1});
+    int number = 1;
+    while (std::any_of(pads.begin(), pads.end(), [&](const Pad& p) { return p.number == number; })) ++number;
+    pads.push_back({controller, id, number, -1});
     giveFreePads();
     char guid[33];
     SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(SDL_GameControllerGetJoystick(controller)), guid, sizeof guid);
@@ -80,12 +98,16 @@ void Gamepads::attach(int deviceIndex) {
     const std::string holder = player < 0 ? "no player" : "the " + std::string(PLAYER_SIDES[player]) + " player";
     std::fprintf(stderr, "vok-tirn: gamepad \"%s\" (GUID %s) attached, for %s\n", name ? name : "?", guid,
                  holder.c_str());
+    // A pad given to a player has its news from giveFreePads; the GUID follows it.
+    if (player < 0) news.push_back("PAD " + std::to_string(number) + ": " + driverOf(player));
+    news.push_back("  GUID " + std::string(guid));
 }
 
 bool Gamepads::detach(SDL_JoystickID id) {
     const auto it = std::find_if(pads.begin(), pads.end(), [&](const Pad& p) { return p.id == id; });
     if (it == pads.end()) return false;
     const bool held = it->player >= 0;
+    news.push_back("PAD " + std::to_string(it->number) + ": UNPLUGGED");
     SDL_GameControllerClose(it->controller);
     pads.erase(it);
     giveFreePads();
@@ -105,6 +127,7 @@ void Gamepads::giveFreePads() {
                 const SDL_JoystickGUID guid = SDL_JoystickGetGUID(SDL_GameControllerGetJoystick(pad.controller));
                 if (kind == PadChoice::OF_KIND && SDL_memcmp(&guid, &choices[player].guid, sizeof guid) != 0) continue;
                 pad.player = player;
+                news.push_back("PAD " + std::to_string(pad.number) + ": " + driverOf(player));
                 break;
             }
         }
@@ -118,25 +141,34 @@ KeyPress Gamepads::commandOf(const Pad& pad, std::optional<PadPush> push) const 
     return ANY_KEY;
 }
 
-std::vector<KeyPress> Gamepads::handle(const SDL_Event& event, const GamePhase& phase) {
+PadInput Gamepads::handle(const SDL_Event& event, const GamePhase& phase) {
     switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED: attach(event.cdevice.which); return {};
     case SDL_CONTROLLERDEVICEREMOVED:
-        // A player's pad lost in play holds the game in the quit dialog until he answers.
-        if (detach(event.cdevice.which) && phase.inPlay && !phase.quitDialogOpen) return {ESCAPE_KEY};
-        return {};
+        // A player's pad lost in play pauses the game until a key or button carries on.
+        return {{}, detach(event.cdevice.which) && phase.inPlay};
     case SDL_CONTROLLERBUTTONDOWN: {
         const Pad* pad = find(event.cbutton.which);
         if (!pad) return {};
         const int button = event.cbutton.button;
-        if (phase.quitDialogOpen && button == SDL_CONTROLLER_BUTTON_A) return {YES};
-        if (phase.quitDialogOpen && button == SDL_CONTROLLER_BUTTON_B) return {NO};
-        if (button == SDL_CONTROLLER_BUTTON_START) return {ESCAPE_KEY};
-        if (button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER) return {SLOWER};
-        if (button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) return {FASTER};
-        if (button == SDL_CONTROLLER_BUTTON_A) return {commandOf(*pad, std::nullopt)};
+        if (button == SDL_CONTROLLER_BUTTON_BACK) return {{}, true};
+        const bool players = pad->player >= 0;
+        if (phase.quitDialogOpen) {
+            // Only a player's pad answers: yes with the north button, which play
+            // never uses, so that no press of a command quits; no with the east
+            // one or Start.
+            if (!players) return {};
+            if (button == SDL_CONTROLLER_BUTTON_Y) return {{YES}};
+            if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_START) return {{ESCAPE_KEY}};
+            return {};
+        }
+        // A pad of no one's cannot ask to quit.
+        if (button == SDL_CONTROLLER_BUTTON_START) return {{players ? ESCAPE_KEY : ANY_KEY}};
+        if (button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER) return {{SLOWER}};
+        if (button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) return {{FASTER}};
+        if (button == SDL_CONTROLLER_BUTTON_A) return {{commandOf(*pad, std::nullopt)}};
         const std::optional<PadPush> push = pushOfButton(button);
-        return {push ? commandOf(*pad, *push) : ANY_KEY};
+        return {{push ? commandOf(*pad, *push) : ANY_KEY}};
     }
     case SDL_CONTROLLERAXISMOTION: {
         Pad* pad = find(event.caxis.which);
@@ -145,10 +177,10 @@ std::vector<KeyPress> Gamepads::handle(const SDL_Event& event, const GamePhase& 
         int& stick = axis == SDL_CONTROLLER_AXIS_LEFTX ? pad->stickX : pad->stickY;
         const int was = stick;
         stick = stickDirection(was, event.caxis.value);
-        if (stick == 0 || stick == was) return {};
-        if (axis == SDL_CONTROLLER_AXIS_LEFTX) return {commandOf(*pad, stick > 0 ? PadPush::RIGHT : PadPush::LEFT)};
+        if (stick == 0 || stick == was || phase.quitDialogOpen) return {};
+        if (axis == SDL_CONTROLLER_AXIS_LEFTX) return {{commandOf(*pad, stick > 0 ? PadPush::RIGHT : PadPush::LEFT)}};
         // SDL's y axis grows downward: pushed up is negative.
-        return {commandOf(*pad, stick > 0 ? PadPush::DOWN : PadPush::UP)};
+        return {{commandOf(*pad, stick > 0 ? PadPush::DOWN : PadPush::UP)}};
     }
     default: return {};
     }

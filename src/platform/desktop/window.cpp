@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "icon/window_icon.h"
-#include "platform/desktop/paused_mark.h"
+#include "platform/desktop/picture_marks.h"
 #include "platform/desktop/renderer_presenter.h"
 #include "platform/desktop/surface_presenter.h"
 #include "platform/desktop/window_scale.h"
@@ -156,6 +156,12 @@ void Window::showPausedMark(bool shown) {
     damaged = true;
 }
 
+void Window::showNote(const std::vector<std::string>& lines) {
+    if (lines == noteLines) return;
+    noteLines = lines;
+    damaged = true;
+}
+
 void Window::pointerAt(int x, int y) {
     if (!presenter) return;
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -215,10 +221,11 @@ bool Window::present() {
         toRow = s.height;
     }
     damaged = false;
-    if (pausedMarkShown) {
-        // The mark goes on a copy: shownPixels stays the game's picture.
+    if (pausedMarkShown || !noteLines.empty()) {
+        // The marks go on a copy: shownPixels stays the game's picture.
         markedPixels = shownPixels;
-        stampPausedMark(markedPixels, s.width, s.height);
+        if (pausedMarkShown) stampPausedMark(markedPixels, s.width, s.height);
+        if (!noteLines.empty()) stampNote(markedPixels, s.width, s.height, noteLines);
         presenter->draw({markedPixels, s.width, s.height}, 0, s.height);
     } else {
         presenter->draw({shownPixels, s.width, s.height}, fromRow, toRow);

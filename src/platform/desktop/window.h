@@ -37,6 +37,9 @@ public:
     void toggleFullscreen();
     // The PAUSED mark over the picture, from the next present on.
     void showPausedMark(bool shown);
+    // The host's note in the picture's top left corner, from the next present
+    // on; no lines, no note.
+    void showNote(const std::vector<std::string>& lines);
     // The mouse pointer, at window coordinates: hidden over the picture in fullscreen.
     void pointerAt(int x, int y);
 
@@ -64,5 +67,6 @@ private:
     int scale = 1;  // the window's size when opened
     bool frameFitted = false;
     bool pausedMarkShown = false;
-    std::vector<uint8_t> markedPixels;  // the picture with the PAUSED mark on it
+    std::vector<std::string> noteLines;
+    std::vector<uint8_t> markedPixels;  // the picture with the marks on it
 };
