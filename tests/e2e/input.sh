@@ -3,7 +3,8 @@
 # bad value refused before any window opens, the settings file in the XDG
 # folder, then in a virtual X display of 1280 x 1024: --scale 9 opens a window
 # that fits; on a French layout, with and without Caps Lock, the physical
-# W A S D keys reach the game as the left player's w a s d; F10, another
+# W A S D keys reach the game as the left player's w a s d, and a command
+# moved to another key no longer comes from its old one; F10, another
 # window taking the focus and minimising pause the game, and a key resumes it.
 # Usage: input.sh BUILD_DIR. Exit 77 (skipped) when no X session can be had.
 set -u
@@ -68,8 +69,10 @@ fi
 # key right of L (keycode 47) types m.
 setxkbmap fr || fail "setxkbmap fr"
 TRACE=$WORK/trace
-# Level 5's maze is big enough to be still in play at the end.
-if ! start_game "$GAME" --scale 9 --mute --level 5; then
+# Level 5's maze is big enough to be still in play at the end. The right
+# player's bite is moved to I.
+printf '[keys]\nright-bite = I\n' >"$WORK/bite-on-i.ini"
+if ! start_game "$GAME" --scale 9 --mute --level 5 --config "$WORK/bite-on-i.ini"; then
   fail "the game opens a window ($(cat "$TRACE.stderr"))"
   exit 1
 fi
@@ -108,10 +111,11 @@ keys_since
 check "French layout with Caps Lock: W A S D still give w a s d, h types H (got $TYPED)" \
   [ "$TYPED" = "119,0 97,0 115,0 100,0 72,0 " ]
 setxkbmap us
-xdotool key shift+25 Up
+xdotool key shift+25 i Up Left
 sleep 0.5
 keys_since
-check "US layout: Shift+W gives w, Up the right player's bite (got $TYPED)" [ "$TYPED" = "119,0 0,72 " ]
+check "US layout: Shift+W gives w, I the right player's bite, Up (its old key) a key with no job, Left his turn (got $TYPED)" \
+  [ "$TYPED" = "119,0 0,72 32,0 0,75 " ]
 
 # --- Pause ---
 # The game's time at a pause and at its resume, from the trace's last such lines.
