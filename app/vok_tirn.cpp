@@ -45,7 +45,6 @@ int main(int argc, char** argv) {
     if (!commandLine->operands.empty()) return usageError("unexpected argument " + commandLine->operands[0]);
     std::string settingsPath = defaultSettingsPath();
     bool namedSettings = false, printSettings = false;
-    std::vector<GivenOption> gameOptions;
     const OptionSpec* gameOptionGiven = nullptr;
     std::string recordPath, replayPath, savePath;
     for (const auto& [option, value] : commandLine->given) {
@@ -81,14 +80,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     // Those of the settings that decide the game, as a recording's start line repeats them.
-    if (settings.level != 1) gameOptions.emplace_back(&LEVEL_OPTION, std::to_string(settings.level));
-    for (const OptionSpec* side : {&LEFT_OPTION, &RIGHT_OPTION}) {
-        const PlayerKind kind = settings.players[side == &LEFT_OPTION ? 0 : 1];
-        if (kind != PlayerKind::HUMAN) gameOptions.emplace_back(side, std::string(playerKindName(kind)));
-    }
-
     RunSettings run;
-    if (!applyRunOptions(gameOptions, run, error)) return usageError(error);
+    run.firstLevel = static_cast<int16_t>(settings.level);
+    run.players = settings.players;
     std::optional<Replay> replay;
     if (!replayPath.empty()) {
         if (!recordPath.empty()) return usageError("--record and --replay cannot be used together");
@@ -116,7 +110,8 @@ int main(int argc, char** argv) {
         return closeDown(host, 1);
     }
     if (!recordPath.empty()) {
-        if (!recorder.start(host.startMoment(), gameOptions)) return closeDown(host, 1);
+        run.startTime = host.startMoment();
+        if (!recorder.start(run)) return closeDown(host, 1);
         host.watchKeys([&](HostTime moment, std::span<const KeyPress> keys) { recorder.keys(moment, keys); });
     }
     if (replay) host.replay(replay->keys, replay->end);

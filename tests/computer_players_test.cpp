@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "computer/mind.h"
-#include "play_fixture.h"
 #include "platform/random.h"
+#include "play_fixture.h"
 #include "runner_output.h"
 #include "test_support.h"
 
@@ -230,7 +230,6 @@ TEST(ComputerPlayers, KnowTheirKindsByName) {
     for (const PlayerKind kind : {PlayerKind::HUMAN, PlayerKind::WANDERER, PlayerKind::EATER, PlayerKind::HUNTER})
         EXPECT_EQ(playerKindNamed(playerKindName(kind)), kind);
     for (const char* bad : {"", "Hunter", "robot", "hunter "}) EXPECT_FALSE(playerKindNamed(bad)) << bad;
-    EXPECT_EQ(playerKindNames(), "human, wanderer, eater or hunter");
 }
 
 // The title screen and the first maze screen each end at a key.

@@ -11,7 +11,6 @@
 
 #include "platform/keyboard.h"
 
-#include "options/runner_options.h"
 #include "recording/replay.h"
 #include "test_support.h"
 
@@ -21,12 +20,21 @@ constexpr HostTime START = 30000 * TIMER_HZ + 777;  // mid-tick
 
 HostTime tickFromStart(int64_t n) { return afterTicks(START, n); }
 
+// A game that starts at START, at the level and with the computer playing the right side as given.
+RunSettings startingAtStart(int16_t level = 1, PlayerKind right = PlayerKind::HUMAN) {
+    RunSettings settings;
+    settings.startTime = START;
+    settings.firstLevel = level;
+    settings.players[RIGHT_PLAYER] = right;
+    return settings;
+}
+
 TEST(Recording, WritesEachLineAsTheKeysReachTheGameAndReadsBackTheSameKeysAtTheSameMoments) {
     const std::filesystem::path path = scratchDir() / "game.script";
     Recorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.open(path));
-    ASSERT_TRUE(recorder.start(START, {{&LEVEL_OPTION, "7"}}));
+    ASSERT_TRUE(recorder.start(startingAtStart(7, PlayerKind::HUNTER)));
     const KeyPress first[] = {{' ', 0}};
     const KeyPress second[] = {{'d', 0}, {0, 0x48}, {'+', 0}};
     const KeyPress third[] = {{27, 0x01}};
@@ -39,13 +47,14 @@ TEST(Recording, WritesEachLineAsTheKeysReachTheGameAndReadsBackTheSameKeysAtTheS
 
     EXPECT_EQ(fileBytes(path), "# vok-tirn " VOK_TIRN_VERSION
                                ", a game recorded on the desktop; vok-tirn-headless replays it\n"
-                               "start --time-of-day " + timeOfDayValue(START) + " --level 7\n"
+                               "start --time-of-day " + timeOfDayValue(START) + " --level 7 --right hunter\n"
                                "ticks 40\nkey Space\nticks 1\nkey d Up +\nticks 59\nkey Escape\nticks 20\n");
 
     const std::optional<Replay> replay = loadReplay(path, error);
     ASSERT_TRUE(replay) << error;
     EXPECT_EQ(replay->settings.startTime, START);
     EXPECT_EQ(replay->settings.firstLevel, 7);
+    EXPECT_EQ(replay->settings.players[RIGHT_PLAYER], PlayerKind::HUNTER);
     EXPECT_EQ(replay->end, tickFromStart(120));
     const std::vector<std::pair<HostTime, int>> expected = {
         {tickFromStart(40), ' '}, {tickFromStart(41), 'd'}, {tickFromStart(41), 0},
@@ -63,7 +72,7 @@ TEST(Recording, AWaitLongerThanATicksLineMayHoldIsSplitAndReplaysToTheSameMoment
     Recorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.open(path));
-    ASSERT_TRUE(recorder.start(START, {}));
+    ASSERT_TRUE(recorder.start(startingAtStart()));
     const KeyPress key[] = {{'+', 0}};
     recorder.keys(tickFromStart(2 * MAX_TICKS + 5), key);
     ASSERT_TRUE(recorder.finish(tickFromStart(2 * MAX_TICKS + 6)));
@@ -170,7 +179,7 @@ TEST(Recording, AFullDiskIsToldAtOnceAndEndsTheRecording) {
     Recorder recorder;
     testing::internal::CaptureStderr();
     EXPECT_TRUE(recorder.open("/dev/full"));
-    EXPECT_FALSE(recorder.start(START, {}));
+    EXPECT_FALSE(recorder.start(startingAtStart()));
     const KeyPress key[] = {{'a', 0}};
     recorder.keys(tickFromStart(3), key);
     EXPECT_FALSE(recorder.finish(tickFromStart(5)));

@@ -115,13 +115,13 @@ TEST(ScriptFormat, AStartLineTakesOnlyTheOptionsThatDecideTheGame) {
          "line 1: start takes the options that decide the game (--time-of-day, --level, --left, --right), "
          "not --help"},
         {"start level 3\n", "line 1: start takes options only, not 'level'"},
-        {"start --level 0\n", "line 1: --level needs a level from 1 to 99"},
+        {"start --level 0\n", "line 1: --level needs a whole number from 1 to 99"},
         {"start --time-of-day 86400\n", "line 1: --time-of-day needs seconds from 0 up to 86400"},
         {"start --speed 3\n", "line 1: unknown option '--speed'"},
         {"start --\x1b]0;" + std::string(4000, 'x') + "\n",
          "line 1: unknown option '--\\x1b]0;" + std::string(26, 'x') + "...'"},
         {"start --level\n", "line 1: --level needs a value"},
-        {"start --left robot\n", "line 1: --left needs one of human, wanderer, eater or hunter"},
+        {"start --left robot\n", "line 1: --left takes human, wanderer, eater or hunter"},
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.text);

@@ -7,13 +7,22 @@
 
 const OptionSpec FULLSCREEN_OPTION{"--fullscreen", "",
                                    "start on the whole screen; F11 or Alt+Enter switch at any time"};
+namespace {
+
+// In the order of the desktop's renderer choices.
+constexpr std::string_view RENDERERS[] = {"auto", "gpu", "software"};
+
+}  // namespace
+
 const OptionSpec SCALE_OPTION{"--scale", "N",
                               "open the window at N × 640 × 480 (1 to 16), at most the largest whole number "
-                              "that fits the desktop; without it, that largest one"};
+                              "that fits the desktop; without it, that largest one",
+                              {ValueRule::WHOLE_NUMBER, 1, 16}};
 const OptionSpec RENDERER_OPTION{"--renderer", "auto|gpu|software",
                                  "how the picture reaches the window: gpu through the graphics card, software "
                                  "without OpenGL; auto (the default) takes gpu only where a graphics card drives "
-                                 "the display"};
+                                 "the display",
+                                 {ValueRule::CHOICE, 0, 0, RENDERERS}};
 const OptionSpec MUTE_OPTION{"--mute", "", "no sound; the tunes still take their time"};
 const OptionSpec RECORD_OPTION{"--record", FILE_VALUE,
                                "write the game to FILE as it is played, as a script that vok-tirn-headless "
@@ -23,7 +32,8 @@ const OptionSpec REPLAY_OPTION{"--replay", FILE_VALUE,
 const OptionSpec SAVE_STATE_OPTION{"--save-state", FILE_VALUE,
                                    "write the game state to FILE, in the runner's JSON format, when the "
                                    "program ends"};
-const OptionSpec VOLUME_OPTION{"--volume", "N", "the level of the sound, 0 (silent) to 100 (default 50)"};
+const OptionSpec VOLUME_OPTION{"--volume", "N", "the level of the sound, 0 (silent) to 100 (default 50)",
+                               {ValueRule::WHOLE_NUMBER, 0, 100}};
 const OptionSpec NO_PAUSE_ON_FOCUS_LOSS_OPTION{
     "--no-pause-on-focus-loss", "", "play on while the window is in the background or minimised"};
 const OptionSpec CONFIG_OPTION{"--config", FILE_VALUE,

@@ -157,3 +157,35 @@ std::optional<long> wholeNumberIn(std::string_view text, long low, long high) {
     if (text.empty() || ec != std::errc{} || stop != end || value < low || value > high) return std::nullopt;
     return value;
 }
+
+std::string wordList(std::span<const std::string_view> words) {
+    std::string list;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        list.append(i == 0 ? "" : i + 1 < words.size() ? ", " : " or ").append(words[i]);
+    return list;
+}
+
+std::optional<std::string> valueFault(const OptionSpec& option, std::string_view value) {
+    const ValueRule& rule = option.rule;
+    switch (rule.kind) {
+    case ValueRule::ANY: break;
+    case ValueRule::WHOLE_NUMBER:
+        if (!wholeNumberIn(value, rule.low, rule.high))
+            return "needs a whole number from " + std::to_string(rule.low) + " to " + std::to_string(rule.high);
+        break;
+    case ValueRule::CHOICE:
+        if (std::find(rule.choices.begin(), rule.choices.end(), value) == rule.choices.end())
+            return "takes " + wordList(rule.choices);
+        break;
+    }
+    return std::nullopt;
+}
+
+long wholeNumberOf(const OptionSpec& option, std::string_view value) {
+    return wholeNumberIn(value, option.rule.low, option.rule.high).value_or(option.rule.low);
+}
+
+std::size_t choiceOf(const OptionSpec& option, std::string_view value) {
+    const auto& choices = option.rule.choices;
+    return static_cast<std::size_t>(std::find(choices.begin(), choices.end(), value) - choices.begin());
+}

@@ -10,14 +10,36 @@
 #include <utility>
 #include <vector>
 
+// What an option's value may be: the one check of it, for the command line,
+// a script's start line and the settings file alike.
+struct ValueRule {
+    enum Kind { ANY, WHOLE_NUMBER, CHOICE };
+    Kind kind = ANY;
+    long low = 0, high = 0;                          // WHOLE_NUMBER: from low to high
+    std::span<const std::string_view> choices = {};  // CHOICE: one of these words
+};
+
 struct OptionSpec {
     std::string_view name;     // "--scale"
     std::string_view value;    // what it takes, as "N" or FILE_VALUE; empty for a switch
     std::string_view summary;  // one sentence, for --help, the manual and the README
+    ValueRule rule = {};
 };
 
 // The value of an option that names a file, which may not be empty.
 inline constexpr std::string_view FILE_VALUE = "FILE";
+
+// Nothing when the option takes the value; else what it needs, as "needs a
+// whole number from 1 to 16" or "takes auto, gpu or software".
+std::optional<std::string> valueFault(const OptionSpec& option, std::string_view value);
+
+// A value that valueFault passed: the whole number, or the choice's place
+// among the option's choices.
+long wholeNumberOf(const OptionSpec& option, std::string_view value);
+std::size_t choiceOf(const OptionSpec& option, std::string_view value);
+
+// Words as a list: "a, b or c".
+std::string wordList(std::span<const std::string_view> words);
 
 struct ProgramSpec {
     std::string_view name;      // "vok-tirn"

@@ -1,9 +1,12 @@
 #include "options/runner_options.h"
 
+#include "maze/game_state.h"
+
 const OptionSpec TIME_OF_DAY_OPTION{"--time-of-day", "SECONDS",
                                     "the virtual clock starts this many seconds past midnight (0 up to 86400, "
                                     "default 36000); the mazes follow from it"};
-const OptionSpec LEVEL_OPTION{"--level", "N", "start the level sequence at level N (1 to 99, default 1)"};
+const OptionSpec LEVEL_OPTION{"--level", "N", "start the level sequence at level N (1 to 99, default 1)",
+                              {ValueRule::WHOLE_NUMBER, 1, MAX_LEVEL}};
 const OptionSpec TONES_OPTION{"--tones", FILE_VALUE,
                               "write every tone begun, one a line: frequency_hz sounding_ms silent_ms"};
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "options/runner_options.h"
 #include "script/run_settings.h"
 #include "script/script.h"
 
@@ -24,11 +23,10 @@ bool Recorder::open(const std::string& path) {
     return !failed;
 }
 
-bool Recorder::start(HostTime start, const std::vector<GivenOption>& options) {
+bool Recorder::start(const RunSettings& settings) {
     started = true;
-    lastMoment = start;
-    ScriptLine startLine{0, ScriptLine::START, {}, 0, {}, {{&TIME_OF_DAY_OPTION, timeOfDayValue(start)}}};
-    startLine.options.insert(startLine.options.end(), options.begin(), options.end());
+    lastMoment = settings.startTime;
+    const ScriptLine startLine{0, ScriptLine::START, {}, 0, {}, startLineOptions(settings)};
     writeLine("# vok-tirn " VOK_TIRN_VERSION ", a game recorded on the desktop; vok-tirn-headless replays it");
     writeLine(lineOf(startLine));
     return !failed;

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "files/output_file.h"
-#include "options/option_table.h"
 #include "platform/host/host_time.h"
 #include "platform/host/key_queue.h"
+#include "script/run_settings.h"
 
 // A line that cannot be written is told at once on the standard error, with
 // the path and the system's reason, and the recording ends with the last line
@@ -22,9 +22,9 @@ class Recorder {
 public:
     // Opens the file, before the game starts.
     bool open(const std::string& path);
-    // Writes the first comment and the start line: the exact start moment,
-    // then the options given.
-    bool start(HostTime start, const std::vector<GivenOption>& options);
+    // Writes the first comment and the start line of the settings (their
+    // start time is the exact start moment).
+    bool start(const RunSettings& settings);
 
     // Keys that have reached the game together at the moment.
     void keys(HostTime moment, std::span<const KeyPress> keys);

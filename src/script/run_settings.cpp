@@ -37,28 +37,36 @@ bool applyRunOptions(std::span<const GivenOption> given, RunSettings& settings, 
                 return false;
             }
             settings.startTime = static_cast<HostTime>(*seconds * TIMER_HZ);
-        } else if (option == &LEVEL_OPTION) {
-            const auto level = wholeNumberIn(value, 1, MAX_LEVEL);
-            if (!level) {
-                error = "--level needs a level from 1 to 99";
-                return false;
-            }
-            settings.firstLevel = static_cast<int16_t>(*level);
+            continue;
+        }
+        if (const std::optional<std::string> fault = valueFault(*option, value)) {
+            error = std::string(option->name) + " " + *fault;
+            return false;
+        }
+        if (option == &LEVEL_OPTION) {
+            settings.firstLevel = static_cast<int16_t>(wholeNumberOf(*option, value));
         } else if (option == &TONES_OPTION) {
             settings.tonesPath = value;
         } else if (option == &LEFT_OPTION || option == &RIGHT_OPTION) {
-            const std::optional<PlayerKind> kind = playerKindNamed(value);
-            if (!kind) {
-                error = std::string(option->name) + " needs one of " + playerKindNames();
-                return false;
-            }
-            settings.players[option == &LEFT_OPTION ? LEFT_PLAYER : RIGHT_PLAYER] = *kind;
+            settings.players[option == &LEFT_OPTION ? LEFT_PLAYER : RIGHT_PLAYER] =
+                static_cast<PlayerKind>(choiceOf(*option, value));
         }
     }
     return true;
 }
 
 std::span<const OptionSpec* const> startOptions() { return START_OPTIONS; }
+
+std::vector<GivenOption> startLineOptions(const RunSettings& settings) {
+    std::vector<GivenOption> options{{&TIME_OF_DAY_OPTION, timeOfDayValue(settings.startTime)}};
+    if (settings.firstLevel != RunSettings{}.firstLevel)
+        options.emplace_back(&LEVEL_OPTION, std::to_string(settings.firstLevel));
+    for (const OptionSpec* side : {&LEFT_OPTION, &RIGHT_OPTION}) {
+        const PlayerKind kind = settings.players[side == &LEFT_OPTION ? LEFT_PLAYER : RIGHT_PLAYER];
+        if (kind != PlayerKind::HUMAN) options.emplace_back(side, std::string(playerKindName(kind)));
+    }
+    return options;
+}
 
 // Seconds half a cycle past the moment, to seven places (a cycle is 0.84 µs):
 // the value times the timer's rate, cut to a whole cycle, is the moment again.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "computer/player_kind.h"
 #include "options/option_table.h"
@@ -24,6 +25,10 @@ bool applyRunOptions(std::span<const GivenOption> given, RunSettings& settings, 
 // The options of a script's start line: those that decide the game, so that
 // a recording replays with no options.
 std::span<const OptionSpec* const> startOptions();
+
+// The start line's options that give the settings: the exact start moment,
+// then the level and the computer players where they are not the defaults.
+std::vector<GivenOption> startLineOptions(const RunSettings& settings);
 
 // The value of --time-of-day that starts the clock at exactly this moment of
 // the day, to the timer cycle.

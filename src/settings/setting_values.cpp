@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <string>
 
-#include "maze/game_state.h"
 #include "options/desktop_options.h"
 #include "options/runner_options.h"
 #include "platform/desktop/key_map.h"
@@ -9,9 +8,6 @@
 #include "settings/settings.h"
 
 namespace {
-
-constexpr long MAX_SCALE = 16;
-constexpr long MAX_VOLUME = 100;
 
 std::optional<bool> yesOrNo(std::string_view value) {
     if (value == "yes" || value == "true") return true;
@@ -21,10 +17,7 @@ std::optional<bool> yesOrNo(std::string_view value) {
 
 const char* yesNo(bool value) { return value ? "yes" : "no"; }
 
-struct Number {
-    long low, high;
-    int* setting;
-};
+int16_t sideOf(const OptionSpec& option) { return &option == &LEFT_OPTION ? LEFT_PLAYER : RIGHT_PLAYER; }
 
 }  // namespace
 
@@ -40,24 +33,17 @@ std::optional<std::string> setOption(Settings& settings, const OptionSpec& optio
         *switched = &option == &NO_PAUSE_ON_FOCUS_LOSS_OPTION ? !*on : *on;
         return std::nullopt;
     }
+    if (auto fault = valueFault(option, value)) return fault;
     if (&option == &RENDERER_OPTION) {
-        const auto renderer = rendererChoiceNamed(value);
-        if (!renderer) return "takes auto, gpu or software";
-        desktop.window.renderer = *renderer;
-        return std::nullopt;
+        desktop.window.renderer = static_cast<RendererChoice>(choiceOf(option, value));
+    } else if (&option == &LEFT_OPTION || &option == &RIGHT_OPTION) {
+        settings.players[static_cast<std::size_t>(sideOf(option))] = static_cast<PlayerKind>(choiceOf(option, value));
+    } else {
+        int& number = &option == &SCALE_OPTION    ? desktop.window.scale
+                      : &option == &VOLUME_OPTION ? desktop.volume
+                                                  : settings.level;
+        number = static_cast<int>(wholeNumberOf(option, value));
     }
-    if (&option == &LEFT_OPTION || &option == &RIGHT_OPTION) {
-        const auto kind = playerKindNamed(value);
-        if (!kind) return "takes human, wanderer, eater or hunter";
-        settings.players[&option == &LEFT_OPTION ? 0 : 1] = *kind;
-        return std::nullopt;
-    }
-    const Number number = &option == &SCALE_OPTION    ? Number{1, MAX_SCALE, &desktop.window.scale}
-                          : &option == &VOLUME_OPTION ? Number{0, MAX_VOLUME, &desktop.volume}
-                                                      : Number{1, MAX_LEVEL, &settings.level};
-    const auto n = wholeNumberIn(value, number.low, number.high);
-    if (!n) return "needs a whole number from " + std::to_string(number.low) + " to " + std::to_string(number.high);
-    *number.setting = static_cast<int>(*n);
     return std::nullopt;
 }
 
@@ -71,9 +57,10 @@ std::optional<std::string> optionValue(const Settings& settings, const OptionSpe
         return std::to_string(desktop.window.scale);
     }
     if (&option == &VOLUME_OPTION) return std::to_string(desktop.volume);
-    if (&option == &RENDERER_OPTION) return std::string(rendererChoiceName(desktop.window.renderer));
-    if (&option == &LEFT_OPTION) return std::string(playerKindName(settings.players[0]));
-    if (&option == &RIGHT_OPTION) return std::string(playerKindName(settings.players[1]));
+    if (&option == &RENDERER_OPTION)
+        return std::string(option.rule.choices[static_cast<std::size_t>(desktop.window.renderer)]);
+    if (&option == &LEFT_OPTION || &option == &RIGHT_OPTION)
+        return std::string(playerKindName(settings.players[static_cast<std::size_t>(sideOf(option))]));
     return std::to_string(settings.level);
 }
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "options/desktop_options.h"
+#include "options/runner_options.h"
 #include "platform/desktop/presentation.h"
+#include "script/script.h"
 
 namespace {
 
@@ -254,5 +256,39 @@ TEST(Settings, EveryOptionsBadValueOnTheCommandLineIsNamed) {
         ASSERT_TRUE(line) << error;
         Settings s;
         EXPECT_EQ(setFromCommandLine(s, *line), message) << words[0];
+    }
+}
+
+// The options that decide the game are checked by their option rows alone: a
+// bad value is told in the same words by the command line, the settings file
+// and a script's start line.
+TEST(Settings, AGameOptionsBadValueIsToldAlikeWhereverItIsGiven) {
+    const struct {
+        const OptionSpec* option;
+        std::string value;
+        std::string fault;
+    } cases[] = {
+        {&LEVEL_OPTION, "0", "needs a whole number from 1 to 99"},
+        {&LEVEL_OPTION, "100", "needs a whole number from 1 to 99"},
+        {&LEVEL_OPTION, "1.5", "needs a whole number from 1 to 99"},
+        {&LEFT_OPTION, "robot", "takes human, wanderer, eater or hunter"},
+        {&RIGHT_OPTION, "Hunter", "takes human, wanderer, eater or hunter"},
+    };
+    for (const auto& c : cases) {
+        const std::string name(c.option->name);
+        SCOPED_TRACE(name + " " + c.value);
+        std::vector<std::string> words{name, c.value};
+        std::vector<char*> arguments;
+        for (std::string& w : words) arguments.push_back(w.data());
+        std::string error;
+        const auto line = parseCommandLine(desktopProgram(), arguments, error);
+        ASSERT_TRUE(line) << error;
+        Settings fromLine;
+        EXPECT_EQ(setFromCommandLine(fromLine, *line), name + " " + c.fault);
+
+        EXPECT_EQ(readText("[options]\n" + name.substr(2) + " = " + c.value + "\n"), "2: " + name.substr(2) + " " + c.fault);
+
+        EXPECT_FALSE(parseScript("start " + name + " " + c.value + "\n", error));
+        EXPECT_EQ(error, "line 1: " + name + " " + c.fault);
     }
 }

@@ -44,21 +44,6 @@ PresentationChoice automaticChoice(SDL_Window* window) {
 
 }  // namespace
 
-std::optional<RendererChoice> rendererChoiceNamed(std::string_view name) {
-    for (RendererChoice choice : {RendererChoice::automatic, RendererChoice::gpu, RendererChoice::software})
-        if (rendererChoiceName(choice) == name) return choice;
-    return std::nullopt;
-}
-
-std::string_view rendererChoiceName(RendererChoice choice) {
-    switch (choice) {
-    case RendererChoice::gpu: return "gpu";
-    case RendererChoice::software: return "software";
-    case RendererChoice::automatic: break;
-    }
-    return "auto";
-}
-
 PresentationChoice choosePresentation(RendererChoice choice, SDL_Window* window) {
     switch (choice) {
     case RendererChoice::gpu: return {Presentation::gpu, "asked for"};

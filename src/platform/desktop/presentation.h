@@ -11,12 +11,9 @@
 
 enum class Presentation { gpu, software };
 
-// What the player asks for: --renderer auto|gpu|software.
+// What the player asks for: --renderer auto|gpu|software, in the order of
+// the option's choices.
 enum class RendererChoice { automatic, gpu, software };
-
-// "auto", "gpu" or "software"; nothing for any other word.
-std::optional<RendererChoice> rendererChoiceNamed(std::string_view name);
-std::string_view rendererChoiceName(RendererChoice choice);
 
 struct PresentationChoice {
     Presentation path;
