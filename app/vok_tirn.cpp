@@ -10,6 +10,7 @@
 
 #include "capture/state_json.h"
 #include "computer/computer_players.h"
+#include "files/input_file.h"
 #include "files/output_file.h"
 #include "flow/main_sequence.h"
 #include "maze/game_state.h"
@@ -75,6 +76,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (auto wrong = setFromCommandLine(settings, *commandLine)) return usageError(*wrong);
+    const std::string environmentMappings = environmentMappingsFile();
+    if (!environmentMappings.empty() && !readInputFile(environmentMappings, PAD_MAPPINGS_INPUT, error)) {
+        std::fprintf(stderr, "vok-tirn: SDL_GAMECONTROLLERCONFIG_FILE: %s\n", error.c_str());
+        return 2;
+    }
     if (printSettings) {
         std::fputs(settingsText(settings).c_str(), stdout);
         return 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "computer/computer_players.h"
+#include "files/input_file.h"
 #include "files/output_file.h"
 #include "files/same_file.h"
 #include "files/standard_output.h"
@@ -18,7 +19,6 @@
 #include "runner/tones_text.h"
 #include "script/run_settings.h"
 #include "script/script.h"
-#include "script/script_file.h"
 
 namespace {
 
@@ -54,9 +54,9 @@ int run(int argc, char** argv) {
     if (!settings.tonesPath.empty() && sameFile(settings.tonesPath, scriptPath))
         return usageError("--tones names the script's own file, " + settings.tonesPath);
 
-    std::optional<std::string> text = readScriptFile(scriptPath, error);
+    std::optional<std::string> text = readInputFile(scriptPath, SCRIPT_INPUT, error);
     if (!text) {
-        std::fprintf(stderr, "vok-tirn-headless: cannot read script %s: %s\n", scriptPath, error.c_str());
+        std::fprintf(stderr, "vok-tirn-headless: %s\n", error.c_str());
         return 2;
     }
     // Checked whole before the run, then read again command by command as the

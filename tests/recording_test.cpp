@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/keyboard.h"
@@ -100,7 +101,7 @@ TEST_F(RecordingReplay, MoreKeysAtAMomentThanALineHoldsGoOnSeveralLinesAndReachT
     const std::filesystem::path path = scratchDir() / "burst.script";
     Recorder recorder;
     ASSERT_TRUE(recorder.open(path));
-    ASSERT_TRUE(recorder.start(START, {}));
+    ASSERT_TRUE(recorder.start(startingAtStart()));
     std::vector<KeyPress> burst;
     for (int i = 0; i < 300; ++i)
         burst.push_back(i % 3 == 0 ? KeyPress{0, 0x48} : KeyPress{static_cast<uint8_t>('a' + i % 26), 0});
@@ -148,7 +149,7 @@ TEST(Recording, AFullDiskCutsTheRecordingBackToItsLastWholeLine) {
     ASSERT_TRUE(onRoomy.open(roomy));
     testing::internal::CaptureStderr();
     for (Recorder* recorder : {&onFull, &onRoomy}) {
-        recorder->start(START, {});
+        recorder->start(startingAtStart());
         // Waits of one to three digits and keys between them, until well past the room.
         int64_t tick = 0;
         for (int i = 0; i < 3000; ++i) {
@@ -204,11 +205,21 @@ TEST(Recording, AReplayIsCheckedWholeAndPlaysOnlyWhatARecordingHolds) {
         EXPECT_FALSE(loadReplay(path, error)) << c.text;
         EXPECT_EQ(error.rfind(path.string() + ": " + c.error, 0), 0u) << error;
     }
+    // What is no file to read is told, and never waited on or read without end.
+    const std::string pipe = (scratchDir() / "pipe").string();
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> unreadable[] = {
+        {(scratchDir() / "missing.script").string(), "No such file or directory"},
+        {scratchDir().string(), "Is a directory"},
+        {"/dev/zero", "not a regular file"},
+        {pipe, "not a regular file"},
+    };
     std::string error;
-    EXPECT_FALSE(loadReplay((scratchDir() / "missing.script").string(), error));
-    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
-    EXPECT_FALSE(loadReplay(scratchDir().string(), error));
-    EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+    for (const auto& [file, reason] : unreadable) {
+        EXPECT_FALSE(loadReplay(file, error)) << file;
+        EXPECT_EQ(error, "cannot read the recording " + file + ": " + reason);
+    }
 
     // Without a start line, a script replays as the runner runs it with no options.
     const std::filesystem::path plain = scratchDir() / "plain.script";

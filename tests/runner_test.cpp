@@ -14,7 +14,6 @@
 #include "options/excerpt.h"
 #include "runner_output.h"
 #include "script/script.h"
-#include "script/script_file.h"
 #include "test_support.h"
 
 namespace {
@@ -79,7 +78,7 @@ TEST(Runner, RejectsAScriptThatIsNotARegularFileOrIsTooLarge) {
     {
         std::ofstream large(dir / "large.script", std::ios::binary);
         const std::string lines(1 << 20, '\n');
-        for (std::size_t written = 0; written <= MAX_SCRIPT_BYTES; written += lines.size()) large << lines;
+        for (std::size_t written = 0; written <= SCRIPT_INPUT.limit; written += lines.size()) large << lines;
     }
     struct Case {
         const char* script;
@@ -101,7 +100,7 @@ TEST(Runner, RejectsAScriptThatIsNotARegularFileOrIsTooLarge) {
         output.resize(std::fread(output.data(), 1, output.size(), pipe));
         const int status = pclose(pipe);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << output;
-        EXPECT_NE(output.find(std::string("cannot read script ") + c.script + ": " + c.reason), std::string::npos)
+        EXPECT_NE(output.find(std::string("cannot read the script ") + c.script + ": " + c.reason), std::string::npos)
             << output;
     }
 }

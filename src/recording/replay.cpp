@@ -1,22 +1,11 @@
 #include "recording/replay.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "script/script.h"
 
 std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file || std::filesystem::is_directory(path)) {
-        error = "cannot read " + path + ": " + std::strerror(file ? EISDIR : errno);
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::optional<Script> script = parseScript(text.str(), error);
+    const std::optional<std::string> text = readInputFile(path, RECORDING_INPUT, error);
+    if (!text) return std::nullopt;
+    const std::optional<Script> script = parseScript(*text, error);
     if (!script) {
         error = path + ": " + error;
         return std::nullopt;

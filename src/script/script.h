@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/input_file.h"
 #include "options/option_table.h"
 #include "platform/host/key_queue.h"
 
@@ -30,6 +31,10 @@ using Script = std::vector<ScriptLine>;
 constexpr std::size_t MAX_LINE_BYTES = 4096;
 constexpr std::size_t MAX_KEYS_PER_LINE = KEY_QUEUE_CAPACITY;
 constexpr int64_t MAX_TICKS = 1'000'000;
+
+// A script, and a recording, is a regular file of at most 16 MB.
+inline constexpr InputKind SCRIPT_INPUT{"script", 16 << 20};
+inline constexpr InputKind RECORDING_INPUT{"recording", 16 << 20};
 
 // The parsed script, or nothing with the first fault in error as
 // "line N: what is wrong". A file name holds no NUL or control byte.

@@ -1,14 +1,12 @@
 #include <ini.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
+#include "files/input_file.h"
 #include "options/desktop_options.h"
 #include "options/excerpt.h"
 #include "settings/settings.h"
@@ -105,7 +103,8 @@ std::optional<PadChoice> padChoice(const char* value) {
 
 void setPad(Parse& parse, std::string_view name, const char* value) {
     if (name == "mappings") {
-        if (!std::ifstream(value)) parse.wrong("mappings: cannot read " + quotedExcerpt(value));
+        std::string unreadable;
+        if (!readInputFile(value, PAD_MAPPINGS_INPUT, unreadable)) parse.wrong("mappings: " + unreadable);
         parse.settings.desktop.padMappingsFile = value;
         return;
     }
@@ -177,31 +176,15 @@ void findKeyBoundTwice(Parse& parse) {
 }
 
 // Far more than any settings file needs; a larger file is not one.
-constexpr std::uintmax_t MAX_SETTINGS_BYTES = 1 << 20;
+constexpr InputKind SETTINGS_INPUT{"settings file", 1 << 20};
 
 }  // namespace
 
 bool readSettingsFile(const std::string& path, bool mustExist, Settings& settings, std::string& error) {
-    std::error_code failure;
-    const auto status = std::filesystem::status(path, failure);
-    if (status.type() == std::filesystem::file_type::not_found && !mustExist) return true;
-    if (!failure && status.type() != std::filesystem::file_type::regular) {
-        error = path + ": the settings file is not a regular file";
-        return false;
-    }
-    if (!failure && std::filesystem::file_size(path, failure) > MAX_SETTINGS_BYTES) {
-        error = path + ": the settings file is larger than the limit of " + std::to_string(MAX_SETTINGS_BYTES) +
-                " bytes";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the settings file: " + std::strerror(errno);
-        return false;
-    }
-    std::stringstream whole;
-    whole << in.rdbuf();
-    Parse parse(whole.str(), settings);
+    bool missing = false;
+    const std::optional<std::string> text = readInputFile(path, SETTINGS_INPUT, error, &missing);
+    if (!text) return missing && !mustExist;
+    Parse parse(*text, settings);
     const int syntaxLine = ini_parse_stream(&readLine, &parse, &handle, &parse);
     findKeyBoundTwice(parse);
     // inih reports the first line it could not parse (no "=" and no section),

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
+
+#include "scratch_folder.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ protected:
         SDL_Quit();
     }
 
-    void open(PadChoices choices = {}, const std::string& mappings = "") {
+    void open(PadChoices choices = {}, const std::vector<std::string>& mappings = {}) {
         std::string error;
         ASSERT_TRUE(pads.open(choices, mappings, error)) << error;
     }
@@ -259,9 +262,10 @@ TEST_F(GamepadsTest, AMappingsFileIsAddedToSDLsOwn) {
     char guid[33];
     SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(probe), guid, sizeof guid);
     unplug(probe, ON_TITLE);
-    const std::string file = ::testing::TempDir() + "vok-tirn-mappings.txt";
+    const ScratchFolder scratch;
+    const std::string file = scratch / "mappings.txt";
     std::ofstream(file) << guid << ",Swapped pad,a:b1,b:b0,start:b6,platform:Linux,\n";
-    open({}, file);
+    open({}, {"", file});
     SDL_Joystick* pad = plugIn();
     // Joystick button 1 is now the south button: the left player's bite.
     SDL_JoystickSetVirtualButton(pad, 1, 1);
@@ -269,8 +273,21 @@ TEST_F(GamepadsTest, AMappingsFileIsAddedToSDLsOwn) {
     SDL_JoystickSetVirtualButton(pad, 1, 0);
     pump(IN_PLAY);
 
-    std::string error;
-    Gamepads other;
-    EXPECT_FALSE(other.open({}, "/no/such/mappings.txt", error));
-    EXPECT_NE(error.find("/no/such/mappings.txt"), std::string::npos) << error;
+}
+
+TEST_F(GamepadsTest, AMappingsFileThatCannotBeReadIsToldAndNeverWaitedOn) {
+    const ScratchFolder scratch;
+    const std::string pipe = scratch / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"/no/such/mappings.txt", "cannot read the gamepad mappings /no/such/mappings.txt: No such file or directory"},
+        {pipe, "cannot read the gamepad mappings " + pipe + ": not a regular file"},
+        {"/dev/zero", "cannot read the gamepad mappings /dev/zero: not a regular file"},
+    };
+    for (const auto& [file, message] : cases) {
+        std::string error;
+        Gamepads other;
+        EXPECT_FALSE(other.open({}, {file}, error)) << file;
+        EXPECT_EQ(error, message);
+    }
 }

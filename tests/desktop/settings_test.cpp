@@ -7,23 +7,24 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "options/desktop_options.h"
 #include "options/runner_options.h"
 #include "platform/desktop/presentation.h"
+#include "scratch_folder.h"
 #include "script/script.h"
 
 namespace {
 
 // Reads the text as the settings file; "" when it is fine, else the message.
-// Each test has a file of its own: ctest runs them side by side.
 std::string readText(const std::string& text, Settings& settings) {
-    const std::string scratch =
-        ::testing::TempDir() + "vok-tirn-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini";
-    std::ofstream(scratch, std::ios::binary) << text;
+    const ScratchFolder scratch("read");
+    const std::string file = scratch / "settings.ini";
+    std::ofstream(file, std::ios::binary) << text;
     std::string error;
-    if (readSettingsFile(scratch, true, settings, error)) return "";
+    if (readSettingsFile(file, true, settings, error)) return "";
     return error.substr(error.find(':') + 1);  // without the file's name
 }
 
@@ -114,7 +115,9 @@ TEST(SettingsFile, NamesTheLineAndTheFaultOfABadFile) {
         {"[pads]\nleft = first\n", "2: left needs auto, none or a pad's GUID (32 hexadecimal digits)"},
         {"[pads]\nleft = 03000000de280000ff1100000100000\n",
          "2: left needs auto, none or a pad's GUID (32 hexadecimal digits)"},
-        {"[pads]\nmappings = /no/such/file\n", "2: mappings: cannot read '/no/such/file'"},
+        {"[pads]\nmappings = /no/such/file\n",
+         "2: mappings: cannot read the gamepad mappings /no/such/file: No such file or directory"},
+        {"[pads]\nmappings = /dev/zero\n", "2: mappings: cannot read the gamepad mappings /dev/zero: not a regular file"},
         {"[pads]\nmiddle = auto\n", "2: unknown key 'middle' in [pads] (there are left, right and mappings)"},
         // The first fault counts, whichever kind it is.
         {"[options]\nscale = 0\njunk\n", "2: scale needs a whole number from 1 to 16"},
@@ -167,16 +170,19 @@ TEST(SettingsFile, AMissingDefaultFileIsNoErrorButANamedOneIs) {
     std::string error;
     EXPECT_TRUE(readSettingsFile("/no/such/settings.ini", false, s, error));
     EXPECT_FALSE(readSettingsFile("/no/such/settings.ini", true, s, error));
-    EXPECT_EQ(error, "/no/such/settings.ini: cannot read the settings file: No such file or directory");
+    EXPECT_EQ(error, "cannot read the settings file /no/such/settings.ini: No such file or directory");
 }
 
 TEST(SettingsFile, WhatIsNoSettingsFileIsRefusedEvenInTheDefaultPlace) {
-    const std::filesystem::path big = std::filesystem::temp_directory_path() / "vok-tirn-big-settings.ini";
+    const ScratchFolder scratch;
+    const std::string big = scratch / "big.ini", pipe = scratch / "pipe.ini";
     std::ofstream(big) << std::string((1 << 20) + 1, '#');
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const std::pair<std::string, std::string> cases[] = {
-        {"/dev/zero", "/dev/zero: the settings file is not a regular file"},
-        {"/tmp", "/tmp: the settings file is not a regular file"},
-        {big.string(), big.string() + ": the settings file is larger than the limit of 1048576 bytes"},
+        {"/dev/zero", "cannot read the settings file /dev/zero: not a regular file"},
+        {pipe, "cannot read the settings file " + pipe + ": not a regular file"},
+        {"/tmp", "cannot read the settings file /tmp: Is a directory"},
+        {big, "cannot read the settings file " + big + ": larger than the limit of 1 MB"},
     };
     for (const auto& [path, message] : cases) {
         Settings s;
@@ -184,7 +190,6 @@ TEST(SettingsFile, WhatIsNoSettingsFileIsRefusedEvenInTheDefaultPlace) {
         EXPECT_FALSE(readSettingsFile(path, false, s, error)) << path;
         EXPECT_EQ(error, message);
     }
-    std::filesystem::remove(big);
 }
 
 TEST(SettingsFile, LivesInTheXdgConfigFolder) {

@@ -39,7 +39,14 @@ refused "--volume needs a whole number from 0 to 100" --volume loud
 refused "--level needs a whole number from 1 to 99" --level 0
 refused "--level needs a whole number from 1 to 99" --level 100
 refused "--config needs a value" --config
-refused "$WORK/none.ini: cannot read the settings file" --config "$WORK/none.ini"
+refused "cannot read the settings file $WORK/none.ini: No such file or directory" --config "$WORK/none.ini"
+refused "cannot read the settings file /dev/zero: not a regular file" --config /dev/zero
+refused "cannot read the recording /dev/zero: not a regular file" --replay /dev/zero
+mkfifo "$WORK/mappings.pipe"
+printf '[pads]\nmappings = %s\n' "$WORK/mappings.pipe" >"$WORK/pipe.ini"
+refused "mappings: cannot read the gamepad mappings $WORK/mappings.pipe: not a regular file" --config "$WORK/pipe.ini"
+SDL_GAMECONTROLLERCONFIG_FILE=$WORK/mappings.pipe refused \
+  "SDL_GAMECONTROLLERCONFIG_FILE: cannot read the gamepad mappings $WORK/mappings.pipe: not a regular file"
 refused "--fullscreen takes no value" --fullscreen=no
 refused "unknown option '--no-such-option'" --no-such-option
 settings=$XDG_CONFIG_HOME/vok-tirn/settings.ini

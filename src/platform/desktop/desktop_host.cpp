@@ -108,9 +108,11 @@ bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
     lastPresent = paceDeadline = startedAt;
     SDL_StartTextInput();
     std::string padError;
+    // SDL would read its mappings file by itself, waiting on a pipe; the pads read it within limits.
+    SDL_SetHintWithPriority(SDL_HINT_GAMECONTROLLERCONFIG_FILE, "", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "vok-tirn: no gamepads (%s)\n", SDL_GetError());
-    else if (!gamepads.open(options.pads, options.padMappingsFile, padError))
+    else if (!gamepads.open(options.pads, {environmentMappingsFile(), options.padMappingsFile}, padError))
         std::fprintf(stderr, "vok-tirn: %s\n", padError.c_str());
     if (!options.mute) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !speaker.open(options.volume))

@@ -47,11 +47,25 @@ std::string driverOf(int player) {
 
 }  // namespace
 
-bool Gamepads::open(const PadChoices& playersChoices, const std::string& mappingsFile, std::string& error) {
+std::string environmentMappingsFile() {
+    const char* const file = std::getenv("SDL_GAMECONTROLLERCONFIG_FILE");
+    return file ? file : "";
+}
+
+bool Gamepads::open(const PadChoices& playersChoices, const std::vector<std::string>& mappingsFiles,
+                    std::string& error) {
     choices = playersChoices;
-    if (mappingsFile.empty() || SDL_GameControllerAddMappingsFromFile(mappingsFile.c_str()) >= 0) return true;
-    error = "cannot read the gamepad mappings " + mappingsFile + " (" + SDL_GetError() + ")";
-    return false;
+    for (const std::string& file : mappingsFiles) {
+        if (file.empty()) continue;
+        const std::optional<std::string> text = readInputFile(file, PAD_MAPPINGS_INPUT, error);
+        if (!text) return false;
+        SDL_RWops* const mappings = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
+        if (!mappings || SDL_GameControllerAddMappingsFromRW(mappings, 1) < 0) {
+            error = "cannot read the gamepad mappings " + file + ": " + SDL_GetError();
+            return false;
+        }
+    }
+    return true;
 }
 
 void Gamepads::close() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/input_file.h"
 #include "platform/desktop/pad_choice.h"
 #include "platform/host/key_queue.h"
 
@@ -25,6 +26,13 @@ struct PadInput {
     bool pause = false;          // Back (Select) pressed, or a player's pad lost in play
 };
 
+// Far more than the community's mappings of every pad known; a larger file is not one.
+inline constexpr InputKind PAD_MAPPINGS_INPUT{"gamepad mappings", 4 << 20};
+
+// The mappings file that SDL_GAMECONTROLLERCONFIG_FILE names, or "". The
+// pads read it as they read the settings' one, SDL not by itself.
+std::string environmentMappingsFile();
+
 class Gamepads {
 public:
     Gamepads() = default;
@@ -33,9 +41,9 @@ public:
     ~Gamepads() { close(); }
 
     // SDL's GameController API must be up; the pads attached then arrive as
-    // events. The mappings file ("": none) is added to SDL's own mappings;
-    // false with the reason when it cannot be read.
-    bool open(const PadChoices& playersChoices, const std::string& mappingsFile, std::string& error);
+    // events. The mappings files ("": none) are added to SDL's own mappings,
+    // in order; false with the reason when one cannot be read or holds none.
+    bool open(const PadChoices& playersChoices, const std::vector<std::string>& mappingsFiles, std::string& error);
     void close();
 
     // What a pad's event stands for (nothing for other events).
