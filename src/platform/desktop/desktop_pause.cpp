@@ -1,0 +1,21 @@
+// The desktop host's pause: the game's time, its tune and its picture held.
+#include "platform/desktop/desktop_host.h"
+
+// The game's time stands still: no turn, no tune, no drawing goes on, and the
+// window shows the frozen picture under the PAUSED mark.
+void DesktopHost::pause(const char* why) {
+    if (paused || endRequested) return;
+    paused = true;
+    clock->hold();
+    speaker.hold(true);
+    window.showPausedMark(true);
+    trace.note("pause %s %lld", why, static_cast<long long>(clock->present()));
+}
+
+void DesktopHost::resume() {
+    paused = false;
+    clock->resume(std::chrono::steady_clock::now());
+    speaker.hold(false);
+    window.showPausedMark(false);
+    trace.note("resume %lld", static_cast<long long>(clock->present()));
+}

@@ -1,0 +1,87 @@
+// The desktop host's presents: when the picture goes to the window, and how
+// fast the 320 x 200 screen's drawing runs.
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/desktop/desktop_host.h"
+#include "platform/host/screen_pixels.h"
+
+namespace {
+
+using std::chrono::nanoseconds;
+using std::chrono::steady_clock;
+
+// The 320 x 200 screen shows the maze growing. A level-99 maze takes about
+// 31000 drawing operations, three for each of its cells, so at this pace its
+// screen is drawn in about four seconds, and a smaller maze in proportion.
+constexpr nanoseconds DRAW_OPERATION_PACE{130'000};
+
+// While the 320 x 200 screen is drawn, at most 30 presents a second: the maze
+// grows as smoothly to the eye, for a fraction of the cost of presenting it.
+// The 640 x 480 screens show each change within a frame.
+constexpr nanoseconds LORES_PRESENT_PERIOD{33'333'333};
+
+// For the trace: FNV-1a of the screen's pixels, which tells one picture from another.
+uint64_t pictureHash() {
+    const Screen& s = screen();
+    uint64_t hash = 14695981039346656037ull;
+    const auto shown = static_cast<std::size_t>(s.width * s.height);
+    for (std::size_t i = 0; i < shown; ++i) hash = (hash ^ s.pixels[i]) * 1099511628211ull;
+    return hash;
+}
+
+}  // namespace
+
+void DesktopHost::present(SteadyTime at) {
+    lastPresent = at;
+    updateNote(at);
+    const bool shown = window.present();
+    // The host's own share of a key's way to the screen: from the game's
+    // finishing the drawing to the picture handed to the display.
+    const auto shownAfter = drawnAt ? steady_clock::now() - *drawnAt : nanoseconds{0};
+    drawnAt.reset();
+    if (!shown || !trace.on()) return;
+    trace.note("present %llu %016llx %lld", static_cast<unsigned long long>(screen().version),
+               static_cast<unsigned long long>(pictureHash()),
+               static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(shownAfter).count()));
+}
+
+nanoseconds DesktopHost::presentPeriod() const {
+    return screen().mode == MODE_LORES ? std::max(framePeriod, LORES_PRESENT_PERIOD) : framePeriod;
+}
+
+void DesktopHost::presentIfDue(SteadyTime at) {
+    if (!window.stale() || at - lastPresent < presentPeriod()) return;
+    if (drawing && at - drawingSince < framePeriod) return;
+    present(at);
+}
+
+void DesktopHost::beginWait() {
+    if (trace.on() && drawing && !drawnAt && window.stale()) drawnAt = steady_clock::now();
+    drawing = false;
+}
+
+void DesktopHost::drew() {
+    if (endRequested) return;
+    while (paused && !endRequested) waitWall(std::nullopt);
+    const SteadyTime t = steady_clock::now();
+    if (screen().mode == MODE_LORES) {
+        // Drawing earns a time debt per operation, slept off a frame at a time;
+        // time already spent drawing counts as paid, and no credit is saved up.
+        // The game's time stands still meanwhile, as drawing takes none.
+        paceDeadline = std::max(paceDeadline, t) + DRAW_OPERATION_PACE;
+        if (paceDeadline - t >= framePeriod) {
+            clock->holdForDrawing();
+            drawing = false;
+            while (!endRequested && steady_clock::now() < paceDeadline) waitWall(paceDeadline);
+            return;
+        }
+    }
+    if (!drawing) {
+        drawing = true;
+        drawingSince = t;
+    }
+    if (t - lastPresent < presentPeriod() || t - drawingSince < framePeriod) return;
+    // Long drawing: keep the window alive and show how far the drawing has got.
+    handleEvents();
+}

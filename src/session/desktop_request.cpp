@@ -1,0 +1,98 @@
+#include "session/desktop_request.h"
+
+#include "files/input_file.h"
+#include "options/desktop_options.h"
+#include "options/runner_options.h"
+
+namespace {
+
+// The paths and switches that the command line gives beside the settings.
+struct Asked {
+    DesktopRequest::Action action = DesktopRequest::PLAY;
+    std::string settingsPath = defaultSettingsPath();
+    bool namedSettings = false;
+    const OptionSpec* gameOption = nullptr;  // the first option that decides the game
+    std::string replayPath;
+};
+
+Asked askedOf(const CommandLine& line, DesktopRequest& request) {
+    Asked asked;
+    for (const auto& [option, value] : line.given) {
+        if (option == &HELP_OPTION || option == &VERSION_OPTION) {
+            asked.action = option == &HELP_OPTION ? DesktopRequest::SHOW_HELP : DesktopRequest::SHOW_VERSION;
+            return asked;
+        }
+        if (option == &CONFIG_OPTION) {
+            asked.settingsPath = value;
+            asked.namedSettings = true;
+        } else if (option == &PRINT_SETTINGS_OPTION) {
+            asked.action = DesktopRequest::PRINT_SETTINGS;
+        } else if (option == &LEVEL_OPTION || option == &LEFT_OPTION || option == &RIGHT_OPTION) {
+            if (!asked.gameOption) asked.gameOption = option;
+        } else if (option == &RECORD_OPTION) {
+            request.recordPath = value;
+        } else if (option == &REPLAY_OPTION) {
+            asked.replayPath = value;
+        } else if (option == &SAVE_STATE_OPTION) {
+            request.savePath = value;
+        }
+    }
+    return asked;
+}
+
+}  // namespace
+
+std::optional<DesktopRequest> desktopRequest(std::span<char* const> arguments, std::string& error, bool& usage) {
+    usage = true;
+    const std::optional<CommandLine> line = parseCommandLine(desktopProgram(), arguments, error);
+    if (!line) return std::nullopt;
+    if (!line->operands.empty()) {
+        error = "unexpected argument " + line->operands[0];
+        return std::nullopt;
+    }
+    DesktopRequest request;
+    const Asked asked = askedOf(*line, request);
+    request.action = asked.action;
+    if (request.action == DesktopRequest::SHOW_HELP || request.action == DesktopRequest::SHOW_VERSION)
+        return request;
+    Settings& settings = request.settings;
+    usage = false;
+    if (!asked.settingsPath.empty() && !readSettingsFile(asked.settingsPath, asked.namedSettings, settings, error))
+        return std::nullopt;
+    usage = true;
+    if (auto wrong = setFromCommandLine(settings, *line)) {
+        error = *wrong;
+        return std::nullopt;
+    }
+    usage = false;
+    const std::string environmentMappings = environmentMappingsFile();
+    if (!environmentMappings.empty() && !readInputFile(environmentMappings, PAD_MAPPINGS_INPUT, error)) {
+        error = "SDL_GAMECONTROLLERCONFIG_FILE: " + error;
+        return std::nullopt;
+    }
+    if (request.action == DesktopRequest::PRINT_SETTINGS) return request;
+
+    request.run.firstLevel = static_cast<int16_t>(settings.level);
+    request.run.players = settings.players;
+    if (!asked.replayPath.empty()) {
+        usage = true;
+        if (!request.recordPath.empty()) {
+            error = "--record and --replay cannot be used together";
+            return std::nullopt;
+        }
+        if (asked.gameOption) {
+            error = std::string(asked.gameOption->name) + " comes from the recording's start line in a replay";
+            return std::nullopt;
+        }
+        usage = false;
+        request.replay = loadReplay(asked.replayPath, error);
+        if (!request.replay) return std::nullopt;
+        request.run = request.replay->settings;
+        settings.desktop.startTime = request.run.startTime;
+    }
+    // The pads go to the human players: a side the computer plays takes none.
+    for (int16_t player : {LEFT_PLAYER, RIGHT_PLAYER})
+        if (request.run.players[static_cast<std::size_t>(player)] != PlayerKind::HUMAN)
+            settings.desktop.pads[player] = {PadChoice::NONE, {}};
+    return request;
+}

@@ -1,0 +1,75 @@
+#include "session/desktop_session.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <span>
+
+#include "capture/state_json.h"
+#include "computer/computer_players.h"
+#include "files/output_file.h"
+#include "flow/main_sequence.h"
+#include "maze/game_state.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/host/screen_pixels.h"
+#include "recording/recorder.h"
+
+namespace {
+
+int closeDown(DesktopHost& host, int status) {
+    host.close();
+    SDL_Quit();
+    return status;
+}
+
+// A level is in play on the 640 x 480 screen while balls are left and no one
+// has quit; the quit dialog marks its wait.
+GamePhase gamePhase() {
+    return GamePhase{screen().mode == MODE_HIRES && game.ballsLeft > 0 && game.quitState == QUIT_STATE_PLAYING,
+                     game.quitState == QUIT_STATE_ASKING};
+}
+
+}  // namespace
+
+int playDesktopGame(DesktopRequest& request) {
+    RunSettings& run = request.run;
+    const bool recording = !request.recordPath.empty();
+    Recorder recorder;
+    if (recording && !recorder.open(request.recordPath)) return 1;
+
+    DesktopHost host;
+    std::string error;
+    if (!host.open(request.settings.desktop, error)) {
+        std::fprintf(stderr, "vok-tirn: %s\n", error.c_str());
+        return closeDown(host, 1);
+    }
+    if (recording) {
+        run.startTime = host.startMoment();
+        if (!recorder.start(run)) return closeDown(host, 1);
+        host.watchKeys([&](HostTime moment, std::span<const KeyPress> keys) { recorder.keys(moment, keys); });
+    }
+    if (request.replay) host.replay(request.replay->keys, request.replay->end);
+    host.watchGame(gamePhase);
+    useHost(host);
+    installPlayers(run.players[LEFT_PLAYER], run.players[RIGHT_PLAYER]);
+
+    int status = 0;
+    bool interrupted = false;
+    try {
+        gameMain(run.firstLevel);
+    } catch (const GameInterrupted& interruption) {
+        interrupted = true;
+        // A signal's end is told by the shell's convention: 128 and its number.
+        if (interruption.signal != 0) status = 128 + interruption.signal;
+    }
+    // An interrupted game has run on to a tick start, where its recording
+    // ends; one that ended by itself ends before the next.
+    const HostTime end = interrupted ? host.presentMoment() : nextTickStart(host.presentMoment());
+    if (recording && !recorder.finish(end)) status = 1;
+    if (!request.savePath.empty() &&
+        !writeWholeFile(request.savePath, stateJson(host.presentMoment(), host.ticksSinceStart()), error)) {
+        std::fprintf(stderr, "vok-tirn: %s\n", error.c_str());
+        status = 1;
+    }
+    return closeDown(host, status);
+}
