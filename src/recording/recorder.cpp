@@ -17,24 +17,25 @@ std::optional<std::string> lineOf(const ScriptLine& line) {
 
 }  // namespace
 
-bool Recorder::open(const std::string& path) {
+bool Recorder::open(const std::string& path, std::string programName) {
+    program = std::move(programName);
     std::string reason;
     if (!file.open(path, reason)) fail(reason);
     return !failed;
 }
 
-bool Recorder::start(const RunSettings& settings) {
+bool Recorder::start(const RunSettings& settings, std::string_view playedHow) {
     started = true;
     lastMoment = settings.startTime;
     const ScriptLine startLine{0, ScriptLine::START, {}, 0, {}, startLineOptions(settings)};
-    writeLine("# vok-tirn " VOK_TIRN_VERSION ", a game recorded on the desktop; vok-tirn-headless replays it");
+    writeLine("# vok-tirn " VOK_TIRN_VERSION ", " + std::string(playedHow) + "; vok-tirn-headless replays it");
     writeLine(lineOf(startLine));
     return !failed;
 }
 
 void Recorder::fail(const std::string& reason) {
     failed = true;
-    std::fprintf(stderr, "vok-tirn: %s%s\n", reason.c_str(), started ? "; the recording ends here" : "");
+    std::fprintf(stderr, "%s: %s%s\n", program.c_str(), reason.c_str(), started ? "; the recording ends here" : "");
 }
 
 void Recorder::writeLine(const std::optional<std::string>& line) {

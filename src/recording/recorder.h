@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/output_file.h"
@@ -20,11 +21,12 @@
 // that could; the game plays on.
 class Recorder {
 public:
-    // Opens the file, before the game starts.
-    bool open(const std::string& path);
-    // Writes the first comment and the start line of the settings (their
-    // start time is the exact start moment).
-    bool start(const RunSettings& settings);
+    // Opens the file, before the game starts; the program names itself in
+    // the messages.
+    bool open(const std::string& path, std::string programName = "vok-tirn");
+    // Writes the first comment, saying how the game was played, and the
+    // start line of the settings (their start time is the exact start moment).
+    bool start(const RunSettings& settings, std::string_view playedHow = "a game recorded on the desktop");
 
     // Keys that have reached the game together at the moment.
     void keys(HostTime moment, std::span<const KeyPress> keys);
@@ -38,6 +40,7 @@ private:
     void fail(const std::string& reason);
 
     LineFile file;
+    std::string program;
     void writeTicksTo(HostTime moment);
 
     HostTime lastMoment = 0;

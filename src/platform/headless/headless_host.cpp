@@ -31,7 +31,17 @@ int64_t HeadlessHost::ticksSinceStart() const {
     return ticksBetween(startTime, presentTime);
 }
 
+void HeadlessHost::playInLockstep(TickGate& lockstep, KeysWatcher watcher) {
+    gate = &lockstep;
+    keysWatcher = std::move(watcher);
+    lastGatedTick = tickIndex(presentTime);
+}
+
 void HeadlessHost::pressTypedKey(KeyPress key) {
+    if (gate) {
+        gate->typed(key);
+        return;
+    }
     ++keysTyped;
     inKeyWait = false;
     pressKey(key);
@@ -58,12 +68,17 @@ void HeadlessHost::runStep(const RunStep& step) {
     }
 }
 
+// The program waits for a key that no key has ended, and in lockstep no key
+// typed here is still on its way to it.
+bool HeadlessHost::idleReached() const { return inKeyWait && !(gate && gate->typedKeysOnTheirWay()); }
+
 // Run every step that is due at the present moment, up to the first that
 // waits for a later moment or for the program to wait for a key.
 void HeadlessHost::runDueSteps() {
     while (true) {
+        if (barrier == Barrier::FREE) return;
         if (barrier == Barrier::TICKS && presentTime < barrierTime) return;
-        if (barrier == Barrier::IDLE && !inKeyWait) {
+        if (barrier == Barrier::IDLE && !idleReached()) {
             if (presentTime < barrierTime) return;
             std::fprintf(stderr, "%s: idle: the program has not waited for a key in %lld ticks\n",
                          lastLabel.c_str(), static_cast<long long>(IDLE_LIMIT_TICKS));
@@ -72,6 +87,11 @@ void HeadlessHost::runDueSteps() {
         barrier = Barrier::NONE;
         std::optional<RunStep> step = nextStep ? nextStep() : std::nullopt;
         if (!step) {
+            if (gate) {
+                gate->typingEnded();
+                barrier = Barrier::FREE;
+                return;
+            }
             if (stopAtTimelineEnd) throw RunStopped{0};
             return;
         }
@@ -93,15 +113,32 @@ HostTime HeadlessHost::now() {
 
 void HeadlessHost::pollEvents() { runDueSteps(); }
 
+// The clock moves on to the moment; in lockstep, at a tick start, the keys
+// due there reach the game before any step of the timeline runs.
+void HeadlessHost::moveTo(HostTime moment) {
+    presentTime = std::max(presentTime, moment);
+    if (!gate || presentTime != tickStart(tickIndex(presentTime)) || tickIndex(presentTime) <= lastGatedTick) return;
+    lastGatedTick = tickIndex(presentTime);
+    TickKeys due = gate->keysAt(lastGatedTick - tickIndex(startTime));
+    if (due.stop) throw RunStopped{*due.stop};
+    if (due.keys.empty()) return;
+    keysTyped += due.keys.size();
+    inKeyWait = false;
+    for (KeyPress key : due.keys) pressKey(key);
+    if (keysWatcher) keysWatcher(presentTime, due.keys);
+}
+
 // Move the virtual clock on to the moment, stopping at every moment on the
-// way at which the timeline has steps due; with wakeOnKey, stop at a typed key.
+// way at which the timeline has steps due (in lockstep, at every tick start);
+// with wakeOnKey, stop at a typed key.
 void HeadlessHost::advanceTo(HostTime moment, bool wakeOnKey) {
     runDueSteps();
     const uint64_t keysBefore = keysTyped;
     while (presentTime < moment && !(wakeOnKey && keysTyped != keysBefore)) {
         HostTime next = moment;
-        if (barrier != Barrier::NONE && barrierTime < next) next = barrierTime;
-        presentTime = std::max(presentTime, next);
+        if ((barrier == Barrier::TICKS || barrier == Barrier::IDLE) && barrierTime < next) next = barrierTime;
+        if (gate) next = std::min(next, nextTickStart(presentTime));
+        moveTo(next);
         runDueSteps();
     }
 }
@@ -113,13 +150,19 @@ void HeadlessHost::waitForKeyEvent() {
     inKeyWait = true;
     runDueSteps();
     while (keysTyped == keysBefore) {
+        if (gate) {
+            // The other machine may type it: the clock runs on, tick by tick.
+            moveTo(nextTickStart(presentTime));
+            runDueSteps();
+            continue;
+        }
         if (barrier != Barrier::TICKS) {
             // Nothing left in the timeline can type a key.
             inKeyWait = false;
             std::fprintf(stderr, "the program waits for a key that the script never types\n");
             throw RunStopped{4};
         }
-        presentTime = std::max(presentTime, barrierTime);
+        moveTo(barrierTime);
         runDueSteps();
     }
     inKeyWait = false;

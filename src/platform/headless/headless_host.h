@@ -9,6 +9,7 @@
 
 #include "platform/host/host.h"
 #include "platform/host/key_queue.h"
+#include "platform/host/tick_gate.h"
 
 // Thrown out of the game when the run must stop: the timeline has ended, or a
 // check failed. The runner exits with the status.
@@ -46,6 +47,13 @@ public:
     void setTimeline(Timeline timeline, bool stopAtEnd);
     void setTimeline(StepSource steps, bool stopAtEnd);
 
+    // Play in lockstep through the gate: typed keys go to it, the keys that
+    // reach the game come from it at tick starts, each group told to the
+    // watcher; the end of the timeline ends only this machine's typing, and
+    // the run stops where the gate says.
+    using KeysWatcher = std::function<void(HostTime moment, std::span<const KeyPress> keys)>;
+    void playInLockstep(TickGate& gate, KeysWatcher watcher);
+
     // After the program has ended: the remaining CALL steps.
     void finishTimeline();
 
@@ -68,12 +76,15 @@ public:
     void playTones(std::span<const Tone> tones) override;
 
 private:
-    enum class Barrier { NONE, TICKS, IDLE };
+    // FREE: the timeline has ended, time runs on (in lockstep only).
+    enum class Barrier { NONE, TICKS, IDLE, FREE };
 
     void runDueSteps();
     void runStep(const RunStep& step);
     void pressTypedKey(KeyPress key);
     void advanceTo(HostTime moment, bool wakeOnKey);
+    void moveTo(HostTime moment);
+    bool idleReached() const;
 
     HostTime startTime;
     HostTime presentTime;
@@ -85,4 +96,7 @@ private:
     bool inKeyWait = false;    // waitForKey waits and no typed key has ended it
     uint64_t keysTyped = 0;
     std::vector<Tone> tonesSoFar;
+    TickGate* gate = nullptr;
+    KeysWatcher keysWatcher;
+    int64_t lastGatedTick = 0;  // the tick whose start last took the gate's keys
 };

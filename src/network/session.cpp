@@ -1,0 +1,216 @@
+#include "network/session.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
+#include <cstring>
+
+#include "options/option_table.h"
+
+namespace {
+
+constexpr std::size_t CHANNELS = 1;
+// The host takes a second connection only to refuse it.
+constexpr std::size_t HOST_PEERS = 2;
+
+struct EnetLibrary {
+    EnetLibrary() { ok = enet_initialize() == 0; }
+    ~EnetLibrary() {
+        if (ok) enet_deinitialize();
+    }
+    bool ok = false;
+};
+
+bool enetReady() {
+    static EnetLibrary library;
+    return library.ok;
+}
+
+// Every datagram carries a checksum, a message is small, and so is what a
+// peer may leave waiting: anything else is dropped by ENet.
+void harden(ENetHost* host) {
+    host->checksum = enet_crc32;
+    host->maximumPacketSize = MAX_MESSAGE_BYTES;
+    host->maximumWaitingData = 64 * 1024;
+}
+
+void giveUpAfter(ENetPeer* peer, std::chrono::milliseconds silence) {
+    const auto ms = static_cast<enet_uint32>(silence.count());
+    enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, ms, ms);
+}
+
+std::string addressName(const ENetAddress& address) {
+    char ip[INET_ADDRSTRLEN] = "?";
+    in_addr in{};
+    in.s_addr = address.host;
+    inet_ntop(AF_INET, &in, ip, sizeof ip);
+    return std::string(ip) + ":" + std::to_string(address.port);
+}
+
+SessionEvent connectedEvent() {
+    SessionEvent event;
+    event.kind = SessionEvent::CONNECTED;
+    return event;
+}
+
+}  // namespace
+
+std::optional<uint16_t> parsePort(const std::string& text, std::string& error) {
+    const std::optional<long> port = wholeNumberIn(text, 1, 65535);
+    if (!port) {
+        error = "a port is a number from 1 to 65535";
+        return std::nullopt;
+    }
+    return static_cast<uint16_t>(*port);
+}
+
+std::optional<ENetAddress> parseJoinAddress(const std::string& text, std::string& error) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        error = "--join needs ADDRESS:PORT";
+        return std::nullopt;
+    }
+    const std::optional<uint16_t> port = parsePort(text.substr(colon + 1), error);
+    if (!port) return std::nullopt;
+    ENetAddress address{};
+    const std::string name = text.substr(0, colon);
+    if (!enetReady() || name.find('\0') != std::string::npos || enet_address_set_host(&address, name.c_str()) != 0) {
+        error = "no IPv4 address is known for " + name.substr(0, 64);
+        return std::nullopt;
+    }
+    address.port = *port;
+    return address;
+}
+
+Session::Session() = default;
+
+Session::~Session() {
+    if (host) enet_host_destroy(host);
+}
+
+bool Session::listen(uint16_t port, std::string& error) {
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = port;
+    if (enetReady()) host = enet_host_create(&address, HOST_PEERS, CHANNELS, 0, 0);
+    if (!host) {
+        error = "cannot listen on UDP port " + std::to_string(port) + ": " + std::strerror(errno);
+        return false;
+    }
+    harden(host);
+    return true;
+}
+
+bool Session::connect(const ENetAddress& address, std::string& error) {
+    if (enetReady()) host = enet_host_create(nullptr, 1, CHANNELS, 0, 0);
+    if (!host) {
+        error = std::string("cannot open a UDP socket: ") + std::strerror(errno);
+        return false;
+    }
+    harden(host);
+    ENetPeer* connecting = enet_host_connect(host, &address, CHANNELS, 0);
+    if (!connecting) {
+        error = "cannot connect to " + addressName(address);
+        return false;
+    }
+    giveUpAfter(connecting, CONNECT_TIMEOUT);
+    peer = connecting;
+    return true;
+}
+
+std::string Session::peerName() const { return peer ? addressName(peer->address) : std::string("nobody"); }
+
+void Session::send(const Message& message) {
+    if (!connected()) return;
+    const std::vector<uint8_t> bytes = encodeMessage(message);
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (packet && enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
+    enet_host_flush(host);
+}
+
+SessionEvent Session::next(std::chrono::milliseconds wait) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        ENetEvent event{};
+        const int got = enet_host_service(host, &event, static_cast<enet_uint32>(std::max<int64_t>(0, left.count())));
+        if (got <= 0) return {};
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            if (peer && event.peer != peer) {
+                enet_peer_disconnect(event.peer, static_cast<enet_uint32>(LeaveReason::BUSY));
+                break;
+            }
+            peer = event.peer;
+            linked = true;
+            giveUpAfter(peer, PEER_TIMEOUT);
+            return connectedEvent();
+        case ENET_EVENT_TYPE_RECEIVE: {
+            const bool ours = event.peer == peer;
+            SessionEvent result;
+            result.kind = SessionEvent::MESSAGE;
+            if (ours) {
+                std::optional<Message> message = decodeMessage({event.packet->data, event.packet->dataLength}, result.what);
+                if (message) result.message = std::move(*message);
+                else result.kind = SessionEvent::BAD;
+            }
+            enet_packet_destroy(event.packet);
+            if (ours) return result;
+            break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT:
+            if (event.peer != peer) break;
+            peer = nullptr;
+            linked = false;
+            {
+                SessionEvent result;
+                result.kind = SessionEvent::LEFT;
+                result.reason = event.data <= static_cast<enet_uint32>(LeaveReason::DESYNC)
+                                    ? static_cast<LeaveReason>(event.data)
+                                    : LeaveReason::LEAVING;
+                return result;
+            }
+        case ENET_EVENT_TYPE_NONE: break;
+        }
+        if (std::chrono::steady_clock::now() >= until) return {};
+    }
+}
+
+void Session::close(LeaveReason reason) {
+    if (!connected()) {
+        if (peer) enet_peer_reset(peer);
+        peer = nullptr;
+        return;
+    }
+    enet_peer_disconnect_later(peer, static_cast<enet_uint32>(reason));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    ENetEvent event{};
+    while (peer && std::chrono::steady_clock::now() < until) {
+        if (enet_host_service(host, &event, 20) <= 0) continue;
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == peer) peer = nullptr;
+    }
+    if (peer) enet_peer_reset(peer);
+    peer = nullptr;
+    linked = false;
+}
+
+uint64_t Session::bytesSent() const { return host ? host->totalSentData : 0; }
+uint64_t Session::bytesReceived() const { return host ? host->totalReceivedData : 0; }
+
+std::string Session::localAddresses() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return "";
+    std::string names;
+    for (ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET) continue;
+        char ip[INET_ADDRSTRLEN];
+        const auto* in = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+        if (!inet_ntop(AF_INET, &in->sin_addr, ip, sizeof ip)) continue;
+        if (!names.empty()) names += ", ";
+        names += ip;
+    }
+    freeifaddrs(list);
+    return names;
+}
