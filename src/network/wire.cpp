@@ -71,8 +71,9 @@ private:
     bool overrun = false;
 };
 
-// A key as the keyboard gives it: a character, or character 0 and a scan code.
-bool plausibleKey(KeyPress key) { return (key.code != 0) != (key.scan != 0); }
+// A key as a keyboard gives it: a character (with the scan code of its key,
+// or none), or character 0 and a scan code.
+bool plausibleKey(KeyPress key) { return key.code != 0 || key.scan != 0; }
 
 bool validKind(uint8_t kind) { return kind <= static_cast<uint8_t>(PlayerKind::HUNTER); }
 
