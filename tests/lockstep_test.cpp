@@ -100,7 +100,7 @@ TEST(Lockstep, BatchesOutOfTheirPlaceAreRefused) {
         {{{2, false, {}}, {3, false, {}}, {4, false, {}}, {5, false, {}}, {6, false, {}}, {7, false, {}},
           {8, false, {}}},
          "keys for tick 8, too far ahead of tick 3"},
-        {{{2, false, {RIGHT_BITE}}}, "this machine's player's command at tick 2"},
+        {{{2, false, {RIGHT_BITE}}}, "a key of this machine's player at tick 2"},
         {{{2, true, {}}, {3, false, {}}}, "keys for tick 3 after the other machine had ended"},
         {{{2, true, {}}, {3, true, {FASTER}}}, "keys for tick 3 after the other machine had ended"},
     };

@@ -30,7 +30,7 @@ std::optional<std::string> Lockstep::receive(const KeyBatch& batch) {
     if (remote.ended && !(batch.ended && batch.keys.empty()))
         return "keys for tick " + std::to_string(tick) + " after the other machine had ended";
     for (KeyPress key : batch.keys)
-        if (!typableBy(remote.player, key)) return "this machine's player's command at tick " + std::to_string(tick);
+        if (!typableBy(remote.player, key)) return "a key of this machine's player at tick " + std::to_string(tick);
     remote.ended = batch.ended;
     remote.batches.push_back(batch);
     ++remote.nextTick;

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# A game that one machine ends: a runner that stops on an error (the other
+# is told "the other player left at tick T"), a runner killed mid-game (the
+# other gives it up after 5 s of silence), and games made to differ through
+# the test hook (both stop at the next state hash). The machine left behind
+# exits 1 with one line, and its recording replays to the state it saved.
+# Usage: leaving.sh BUILD_DIR
+set -u
+BUILD=${1:?usage: leaving.sh BUILD_DIR}
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/../checks.bash"
+source "$HERE/net.bash"
+
+said() { grep -q -- "$1" "$2"; }
+long_game() {  # NAME HOST_TICKS: scripts that go on long after what a case does
+  printf 'idle\nkey Space\nidle\nkey Space\nticks 40\nkey d\nticks %s\n' "$2" >"$WORK/$1.host.script"
+  printf 'ticks 120\nkey Up\nticks %s\n' "$2" >"$WORK/$1.guest.script"
+}
+
+# --- The guest's run stops at a state it cannot write ---
+long_game left 2000
+printf 'ticks 300\nstate %s/no-such-folder/s.json\nticks 2000\n' "$WORK" >"$WORK/left.guest.script"
+play_game left
+check "the guest that could not write its state: exit 1 (got $GUEST_STATUS)" [ "$GUEST_STATUS" -eq 1 ]
+check "the host: exit 1 (got $HOST_STATUS), \"the other player left at tick 301\": $(tail -n 1 "$WORK/left.host.out")" \
+  bash -c "[ $HOST_STATUS -eq 1 ] && grep -q 'the other player left at tick 301\$' '$WORK/left.host.out'"
+check "the host's recording replays to the state it saved at tick $(tick_of "$WORK/left.host.json")" \
+  replays_to "$WORK/left.host.rec" "$WORK/left.host.json"
+check "the guest's recording replays to the host's state a tick before it" \
+  bash -c "[ \$(grep -vc '^ticks' '$WORK/left.guest.rec') -eq \$(grep -vc '^ticks' '$WORK/left.host.rec') ]"
+
+# --- The guest is killed mid-game ---
+long_game killed 1000000
+start_host killed --record "$WORK/killed.host.rec" --save-state "$WORK/killed.host.json" \
+  "$WORK/killed.host.script" || fail "the host starts"
+"$RUNNER" --join "127.0.0.1:$PORT" "$WORK/killed.guest.script" >"$WORK/killed.guest.out" 2>&1 &
+guest=$!
+for _ in $(seq 100); do grep -q 'joined' "$WORK/killed.host.out" && break; sleep 0.05; done
+sleep 0.5
+kill -KILL "$guest"
+killed_at=$(date +%s%N)
+wait "$guest" 2>/dev/null
+await_host
+took_ms=$((($(date +%s%N) - killed_at) / 1000000))
+check "the host of a killed guest: exit 1 (got $HOST_STATUS) within 6 s ($took_ms ms): $(tail -n 1 "$WORK/killed.host.out")" \
+  bash -c "[ $HOST_STATUS -eq 1 ] && [ $took_ms -le 6000 ] && grep -q 'no word from the other player for 5 s' '$WORK/killed.host.out'"
+check "its recording replays to the state it saved at tick $(tick_of "$WORK/killed.host.json")" \
+  replays_to "$WORK/killed.host.rec" "$WORK/killed.host.json"
+
+# --- The games made to differ on either machine, at tick 100 and 64 ---
+for side in guest host; do
+  long_game "desync-$side" 2000
+  HOST_ENV=() GUEST_ENV=()
+  [ "$side" = host ] && HOST_ENV=(VOK_TIRN_TEST_DESYNC_TICK=64) || GUEST_ENV=(VOK_TIRN_TEST_DESYNC_TICK=100)
+  at=$([ "$side" = host ] && echo 64 || echo 128)
+  play_game "desync-$side"
+  HOST_ENV=() GUEST_ENV=()
+  check "made to differ on the $side: both exit 1 (host $HOST_STATUS, guest $GUEST_STATUS)" \
+    [ "$HOST_STATUS" -eq 1 -a "$GUEST_STATUS" -eq 1 ]
+  for machine in host guest; do
+    check "made to differ on the $side: the $machine says \"the two games differ at tick $at\": $(tail -n 1 "$WORK/desync-$side.$machine.out")" \
+      said "the two games differ at tick $at\$" "$WORK/desync-$side.$machine.out"
+    check "made to differ on the $side: the $machine's recording is complete to the tick it saved" \
+      [ -s "$WORK/desync-$side.$machine.rec" ]
+  done
+  check "made to differ on the $side: the recordings agree" \
+    cmp -s "$WORK/desync-$side.host.rec" "$WORK/desync-$side.guest.rec"
+done
+end_checks

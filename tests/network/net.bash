@@ -1,0 +1,77 @@
+# What the network tests share: a work folder of their own, runners that
+# host on a free UDP port of loopback and join it, every process bounded in
+# time, and the checks of a game both machines played alike.
+# Sourced with BUILD set; sets RUNNER and WORK.
+
+RUNNER=$BUILD/vok-tirn-headless
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vok-tirn-net.XXXXXX")
+KEEP_WORK=${VOK_TIRN_E2E_KEEP:-}
+cleanup_work() { [ -n "$KEEP_WORK" ] && echo "kept $WORK" || rm -rf "$WORK"; }
+trap cleanup_work EXIT
+
+# Every runner a test starts ends by itself within this time, or is killed.
+RUN_LIMIT=${RUN_LIMIT:-60}
+
+# Starts a hosting runner (ARGS after the port) in the background, on a free
+# port: PORT and HOST_PID are set once it waits for its guest; its output
+# goes to $WORK/NAME.host.out. A port someone else took is tried again.
+start_host() {  # NAME [ENV=VALUE...] ARGS...
+  local name=$1 try
+  shift
+  for try in 1 2 3 4 5; do
+    PORT=$((20000 + RANDOM % 40000))
+    timeout -k 2 "$RUN_LIMIT" env "${HOST_ENV[@]}" "$RUNNER" --host "$PORT" "$@" >"$WORK/$name.host.out" 2>&1 &
+    HOST_PID=$!
+    for _ in $(seq 200); do
+      grep -q 'waiting for the other player' "$WORK/$name.host.out" && return 0
+      grep -q 'cannot listen' "$WORK/$name.host.out" && break
+      sleep 0.025
+    done
+    wait "$HOST_PID" 2>/dev/null
+    grep -q 'cannot listen' "$WORK/$name.host.out" || { echo "host $name did not start: $(cat "$WORK/$name.host.out")"; return 1; }
+  done
+  return 1
+}
+HOST_ENV=()
+
+# Joins the host started last, in the foreground; GUEST_STATUS is its exit.
+join_host() {  # NAME ARGS...
+  local name=$1
+  shift
+  timeout -k 2 "$RUN_LIMIT" env "${GUEST_ENV[@]}" "$RUNNER" --join "${JOIN_ADDRESS:-127.0.0.1}:$PORT" "$@" \
+    >"$WORK/$name.guest.out" 2>&1
+  GUEST_STATUS=$?
+}
+GUEST_ENV=()
+
+# Waits for the host started last; HOST_STATUS is its exit.
+await_host() {
+  wait "$HOST_PID"
+  HOST_STATUS=$?
+}
+
+# A whole game: the host plays NAME.host.script, the guest NAME.guest.script,
+# each recording it and saving the state at its end; extra ARGS go to both.
+play_game() {  # NAME ARGS...
+  local name=$1
+  shift
+  start_host "$name" --record "$WORK/$name.host.rec" --save-state "$WORK/$name.host.json" "$@" \
+    "$WORK/$name.host.script" || return 1
+  join_host "$name" --record "$WORK/$name.guest.rec" --save-state "$WORK/$name.guest.json" "$@" \
+    "$WORK/$name.guest.script"
+  await_host
+}
+
+# The single runner plays the recording to the end: the state it saves there
+# is the one the machine saved, byte for byte.
+replays_to() {  # RECORDING STATE
+  "$RUNNER" --save-state "$1.replayed.json" "$1" >"$1.replay.out" 2>&1 && cmp -s "$2" "$1.replayed.json"
+}
+
+keys_in() {  # the keys on a script's key lines
+  awk '$1 == "key" { n += NF - 1 } END { print n + 0 }' "$@"
+}
+
+tick_of() {  # the tick a state file holds
+  sed -n 's/^  "tick": \([0-9]*\),$/\1/p' "$1"
+}
