@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include <enet/time.h>
+
 #include "options/option_table.h"
 
 namespace {
@@ -135,7 +137,7 @@ SessionEvent Session::next(std::chrono::milliseconds wait) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         ENetEvent event{};
         const int got = enet_host_service(host, &event, static_cast<enet_uint32>(std::max<int64_t>(0, left.count())));
-        if (got <= 0) return {};
+        if (got <= 0) return silentPeer() ? leftInSilence() : SessionEvent{};
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             if (peer && event.peer != peer) {
@@ -173,8 +175,26 @@ SessionEvent Session::next(std::chrono::milliseconds wait) {
             }
         case ENET_EVENT_TYPE_NONE: break;
         }
+        if (silentPeer()) return leftInSilence();
         if (std::chrono::steady_clock::now() >= until) return {};
     }
+}
+
+// ENet gives a peer up only at a retransmission, which backs off ever
+// longer; the link is given up as soon as nothing at all (not even an
+// acknowledgement or a ping, every half second) has come for the timeout.
+bool Session::silentPeer() const {
+    return linked && ENET_TIME_DIFFERENCE(enet_time_get(), peer->lastReceiveTime) >= PEER_TIMEOUT.count();
+}
+
+SessionEvent Session::leftInSilence() {
+    enet_peer_reset(peer);
+    peer = nullptr;
+    linked = false;
+    SessionEvent event;
+    event.kind = SessionEvent::LEFT;
+    event.reason = LeaveReason::SILENCE;
+    return event;
 }
 
 void Session::close(LeaveReason reason) {

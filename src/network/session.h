@@ -78,6 +78,9 @@ public:
     static std::string localAddresses();
 
 private:
+    bool silentPeer() const;
+    SessionEvent leftInSilence();
+
     ENetHost* host = nullptr;
     ENetPeer* peer = nullptr;  // the one peer, connected or (the guest's) connecting
     bool linked = false;
