@@ -3,7 +3,6 @@
 // lockstep with another machine over the network.
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
@@ -92,14 +91,6 @@ uint64_t hashOf(const std::string& text) {
     uint64_t hash = 14695981039346656037ull;
     for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     return hash;
-}
-
-// A test's way to make this machine's game differ from the other's: from the
-// tick that VOK_TIRN_TEST_DESYNC_TICK names on, the left player's score is one more.
-std::optional<long> desyncTick() {
-    const char* tick = std::getenv("VOK_TIRN_TEST_DESYNC_TICK");
-    if (!tick) return std::nullopt;
-    return wholeNumberIn(tick, 0, MAX_TICKS);
 }
 
 void printFigures(const NetworkFigures& f) {
@@ -199,15 +190,8 @@ int run(int argc, char** argv) {
 
     HeadlessHost host(settings.startTime);
     host.setTimeline(stepsOf(std::move(*text), host), true);
-    const std::optional<long> desyncAt = desyncTick();
     if (network) {
-        network->hashStateWith([&host, desyncAt, desynced = false]() mutable {
-            if (desyncAt && !desynced && host.ticksSinceStart() >= *desyncAt) {
-                desynced = true;
-                ++game.players[LEFT_PLAYER].score;
-            }
-            return hashOf(stateJson(host.presentMoment(), host.ticksSinceStart()));
-        });
+        network->hashStateWith([&host] { return hashOf(stateJson(host.presentMoment(), host.ticksSinceStart())); });
         host.playInLockstep(*network, [&](HostTime moment, std::span<const KeyPress> keys) {
             if (!recordPath.empty()) recorder.keys(moment, keys);
         });
@@ -228,7 +212,7 @@ int run(int argc, char** argv) {
         const HostTime end = endedItself ? nextTickStart(host.presentMoment()) : host.presentMoment();
         if (!recordPath.empty() && !recorder.finish(end) && status == 0) status = 1;
         network->finish();
-        if (std::getenv("VOK_TIRN_NETWORK_FIGURES")) printFigures(network->figures());
+        printFigures(network->figures());
     }
     if (!savePath.empty() &&
         !writeWholeFile(savePath, stateJson(host.presentMoment(), host.ticksSinceStart()), error)) {

@@ -1,9 +1,11 @@
 #include "network/network_play.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "maze/game_state.h"
 #include "network/input_delay.h"
+#include "options/option_table.h"
 
 namespace {
 
@@ -34,7 +36,11 @@ std::string versionLine(const Hello& hello) {
 
 }  // namespace
 
-NetworkPlay::NetworkPlay(Tell tellLine) : tell(std::move(tellLine)) {}
+// VOK_TIRN_TEST_DESYNC_TICK is the tests' way to make two games differ: this
+// machine's state hashes are off by one from that tick on.
+NetworkPlay::NetworkPlay(Tell tellLine) : tell(std::move(tellLine)) {
+    if (const char* tick = std::getenv("VOK_TIRN_TEST_DESYNC_TICK")) differFrom = wholeNumberIn(tick, 0, UINT32_MAX);
+}
 
 void NetworkPlay::end(int status, LeaveReason reason) {
     if (endStatus) return;
@@ -251,7 +257,8 @@ TickKeys NetworkPlay::keysAt(int64_t tick) {
     ++counted.ticks;
     TickKeys due{lockstep->takeKeys(), std::nullopt};
     if (tick % HASH_PERIOD == 0 && hashState) {
-        const StateHash hash{static_cast<uint32_t>(tick), hashState()};
+        const uint64_t offBy = differFrom && tick >= *differFrom ? 1 : 0;
+        const StateHash hash{static_cast<uint32_t>(tick), hashState() + offBy};
         session.send(hash);
         lockstep->localHash(hash);
         if (const std::optional<uint32_t> differing = lockstep->differingTick()) {

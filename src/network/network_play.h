@@ -80,6 +80,7 @@ private:
     std::optional<int> endStatus;
     LeaveReason leaving = LeaveReason::LEAVING;
     bool peerPaused = false;
+    std::optional<long> differFrom;  // the tests' hook: this machine's hashes differ from this tick on
     std::optional<LeaveReason> peerGone;  // the other closed the link; what it sent still counts
 };
 

@@ -2,8 +2,7 @@
 # Each program's manual page lists the options its --help lists, in the same
 # order, and man (or else groff) renders it without a warning; its examples
 # name the programs where they are installed, for a PATH without that folder;
-# vok-tirn(6)'s ENVIRONMENT names every variable the game's sources read, and
-# the runner's sources read none, as its manual says.
+# each program's ENVIRONMENT names every variable its sources read.
 # Usage: manuals.sh MAN_DIR SOURCE_DIR FULL_BINDIR PROGRAM...
 set -u
 MAN_DIR=${1:?usage: manuals.sh MAN_DIR SOURCE_DIR FULL_BINDIR PROGRAM...}
@@ -55,10 +54,15 @@ if [ -f "$game_manual" ]; then
     check "vok-tirn(6)'s ENVIRONMENT names $variable, which the game reads" heads_entry "$variable"
   done
 fi
-runner_reads=$(variables_read "$SOURCE"/src/{maze,actions,view,flow,platform/host,platform/internal,platform/headless} \
-  "$SOURCE"/src/platform/*.cpp "$SOURCE"/src/{runner,computer,options,files} "$SOURCE/app/vok_tirn_headless.cpp")
-check "the runner's sources read no environment variable, as its manual says (got: ${runner_reads:-none})" \
-  [ -z "$runner_reads" ]
+runner_manual=$MAN_DIR/vok-tirn-headless.6
+if [ -f "$runner_manual" ]; then
+  environment=$(section "$runner_manual" ENVIRONMENT)
+  for variable in $(variables_read "$SOURCE"/src/{maze,actions,view,flow,platform/host,platform/internal,platform/headless} \
+    "$SOURCE"/src/platform/*.cpp "$SOURCE"/src/{script,capture,runner,computer,options,files,recording,network} \
+    "$SOURCE/app/vok_tirn_headless.cpp"); do
+    check "vok-tirn-headless(6)'s ENVIRONMENT names $variable, which the runner reads" heads_entry "$variable"
+  done
+fi
 
 [ -n "$renderer" ] || finish "neither man nor groff is installed (scripts/install-deps installs man-db and groff-base)"
 finish

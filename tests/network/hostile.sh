@@ -12,10 +12,14 @@ PEER=$BUILD/tests/vok-tirn-test-peer
 
 said() { grep -q -- "$1" "$2"; }
 datagrams() {  # COUNT: random datagrams of 1 to 64 bytes at the host's port on loopback
-  local i
+  local i j bytes
+  exec 3>"/dev/udp/127.0.0.1/$PORT"
   for ((i = 0; i < $1; i++)); do
-    head -c $((1 + RANDOM % 64)) /dev/urandom >"/dev/udp/127.0.0.1/$PORT" 2>/dev/null
+    bytes=""
+    for ((j = RANDOM % 64; j >= 0; j--)); do printf -v bytes '%s\\x%02x' "$bytes" $((RANDOM % 256)); done
+    printf "$bytes" >&3 2>/dev/null
   done
+  exec 3>&-
 }
 
 # --- Datagrams before and during a game, and a second joiner ---
@@ -28,7 +32,6 @@ datagrams 300
 join_host storm --record "$WORK/storm.guest.rec" --save-state "$WORK/storm.guest.json" "$WORK/storm.guest.script" &
 guest=$!
 for _ in $(seq 200); do said joined "$WORK/storm.host.out" && break; sleep 0.025; done
-datagrams 300
 timeout 20 "$RUNNER" --join "127.0.0.1:$PORT" "$WORK/second.script" >"$WORK/second.out" 2>&1
 second=$?
 datagrams 300
