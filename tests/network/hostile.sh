@@ -61,7 +61,7 @@ check "the peer was told the host's version and why the host closed (status $pee
 dropped_for() { [ "$HOST_STATUS" -eq 1 ] && [ "$peer_status" -eq 0 ] && grep -qF "the other machine sent $1; it is dropped" "$WORK/bad.host.out"; }
 # bytes (hex) | what the host says the peer sent
 while IFS='|' read -r bytes says; do
-  start_host bad "$WORK/short.script" || fail "the host starts"
+  start_host bad --input-delay 1 "$WORK/short.script" || fail "the host starts"
   timeout 20 "$PEER" send "127.0.0.1:$PORT" "$bytes" >"$WORK/bad.peer.out" 2>&1
   peer_status=$?
   await_host
