@@ -142,3 +142,88 @@ TEST(PictureScaler, RowsOutsideTheRangeAreLeftAlone) {
             ASSERT_EQ(at(window, y * W * K + x), expected) << x << "," << y;
         }
 }
+
+namespace {
+
+// Every pixel of the window against the reference; the first wrong one is named.
+::testing::AssertionResult matchesReference(const std::vector<uint32_t>& window, const std::vector<uint8_t>& pixels,
+                                            int width, int height, int windowWidth, int windowHeight, int pitch) {
+    const PixelBox box = letterbox(windowWidth, windowHeight);
+    for (int y = 0; y < windowHeight; ++y)
+        for (int x = 0; x < windowWidth; ++x)
+            if (at(window, y * pitch + x) != reference(pixels, width, height, box, x, y))
+                return ::testing::AssertionFailure() << width << "x" << height << " in " << windowWidth << "x"
+                                                     << windowHeight << ": wrong at " << x << "," << y;
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(PictureScaler, ScalesOneToSixInOddLetterboxesMatchTheReference) {
+    struct Picture {
+        int width, height;
+    };
+    struct Extra {
+        int width, height;
+    };
+    // The play screen's shape and the maze screen's, each window a whole
+    // multiple of it widened or heightened so that the box sits off the edges.
+    const Picture pictures[] = {{16, 12}, {16, 10}};
+    const Extra extras[] = {{0, 0}, {3, 0}, {0, 5}, {7, 2}, {1, 1}};
+    for (const Picture& picture : pictures) {
+        const auto pixels = numberedPixels(picture.width, picture.height);
+        for (int k = 1; k <= 6; ++k) {
+            for (const Extra& extra : extras) {
+                const int windowWidth = picture.width * k + extra.width;
+                const int windowHeight = picture.width * k * 3 / 4 + extra.height;
+                const int pitch = windowWidth + 5;
+                const auto window =
+                    scaled(pixels, picture.width, picture.height, windowWidth, windowHeight, pitch);
+                ASSERT_TRUE(matchesReference(window, pixels, picture.width, picture.height, windowWidth,
+                                             windowHeight, pitch));
+            }
+        }
+    }
+}
+
+TEST(PictureScaler, BoxesTooLargeForTheCachesMatchTheReferenceToo) {
+    // 2560 x 1920 from the 640 x 480 screen, and from the 320 x 200 one at a
+    // scale of 9.6 in height; a window three pixels wider and five higher.
+    const struct {
+        int width, height;
+    } pictures[] = {{640, 480}, {320, 200}};
+    for (const auto& picture : pictures) {
+        const auto pixels = numberedPixels(picture.width, picture.height);
+        const auto window = scaled(pixels, picture.width, picture.height, 2563, 1925, 2563);
+        ASSERT_TRUE(matchesReference(window, pixels, picture.width, picture.height, 2563, 1925, 2563));
+    }
+}
+
+TEST(PictureScaler, RowsChangedAtTheEdgesAreWrittenAgainAndNothingElse) {
+    // Whole scales and between, a box small enough for the caches and one not.
+    const struct {
+        int width, height, windowWidth, windowHeight;
+    } cases[] = {{16, 12, 48, 36}, {16, 12, 41, 29}, {16, 10, 67, 51}, {640, 480, 2563, 1925}};
+    for (const auto& c : cases) {
+        auto pixels = numberedPixels(c.width, c.height);
+        std::vector<uint32_t> window(static_cast<std::size_t>(c.windowWidth) * static_cast<std::size_t>(c.windowHeight));
+        const PixelTarget target{window.data(), c.windowWidth, c.windowHeight, c.windowWidth};
+        PictureScaler scaler;
+        scaler.fit(c.width, c.height, letterbox(c.windowWidth, c.windowHeight));
+        scaler.fillBorders(target, BORDER);
+        scaler.scaleRows({pixels, c.width, c.height}, distinctColours(), target, 0, c.height);
+        // The first and the last row change; only they are written again.
+        for (const int row : {0, c.height - 1})
+            for (int x = 0; x < c.width; ++x) pixels[static_cast<std::size_t>(row * c.width + x)] ^= 0x55;
+        scaler.scaleRows({pixels, c.width, c.height}, distinctColours(), target, 0, 1);
+        scaler.scaleRows({pixels, c.width, c.height}, distinctColours(), target, c.height - 1, c.height);
+        ASSERT_TRUE(matchesReference(window, pixels, c.width, c.height, c.windowWidth, c.windowHeight, c.windowWidth));
+        // A middle row changed but not written again stays as it was.
+        const int middle = c.height / 2;
+        const uint32_t before = at(window, scaler.rowStart(middle) * c.windowWidth + letterbox(c.windowWidth, c.windowHeight).x);
+        pixels[static_cast<std::size_t>(middle * c.width)] ^= 0x55;
+        scaler.scaleRows({pixels, c.width, c.height}, distinctColours(), target, 0, middle);
+        EXPECT_EQ(at(window, scaler.rowStart(middle) * c.windowWidth + letterbox(c.windowWidth, c.windowHeight).x),
+                  before);
+    }
+}

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 PixelBox letterbox(int windowWidth, int windowHeight) {
     PixelBox box{0, 0, windowWidth, windowHeight};
     if (windowWidth * 3 > windowHeight * 4)
@@ -27,28 +31,109 @@ std::vector<int> blockStarts(int from, int to, int origin) {
 
 }  // namespace
 
+// One source row through the palette into its window row, each source pixel
+// `narrow` window pixels wide, or one more where `wide` says so. The block
+// width a constant, the compiler writes each block as that many stores.
+template <int NARROW, bool SOME_WIDE>
+void expandRow(const uint8_t* from, int count, const uint8_t* wide, const std::array<uint32_t, 256>& colours,
+               uint32_t* to) {
+    for (int x = 0; x < count; ++x) {
+        const uint32_t c = colours[from[x]];
+        for (int i = 0; i < NARROW; ++i) to[i] = c;
+        to += NARROW;
+        if (SOME_WIDE && wide[x]) *to++ = c;
+    }
+}
+
+void expandRowAnyWidth(const uint8_t* from, int count, int narrow, const uint8_t* wide,
+                       const std::array<uint32_t, 256>& colours, uint32_t* to) {
+    for (int x = 0; x < count; ++x) {
+        const int width = narrow + wide[x];
+        std::fill(to, to + width, colours[from[x]]);
+        to += width;
+    }
+}
+
+template <int NARROW>
+void expandRowOf(const uint8_t* from, int count, bool someWide, const uint8_t* wide,
+                 const std::array<uint32_t, 256>& colours, uint32_t* to) {
+    if (someWide)
+        expandRow<NARROW, true>(from, count, wide, colours, to);
+    else
+        expandRow<NARROW, false>(from, count, wide, colours, to);
+}
+
+// Pictures larger than this go past the caches on their way to the display:
+// their rows are streamed to memory rather than read in first to be written.
+constexpr std::size_t STREAMED_BYTES = 8u << 20;
+
+// A window row from the converted row, past the caches.
+void streamRow(uint32_t* to, const uint32_t* from, int count) {
+#if defined(__SSE2__)
+    for (; count > 0 && (reinterpret_cast<std::uintptr_t>(to) & 15) != 0; --count) *to++ = *from++;
+    for (; count >= 4; count -= 4, to += 4, from += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+#endif
+    std::memcpy(to, from, sizeof(uint32_t) * static_cast<std::size_t>(count));
+}
+
 void PictureScaler::fit(int width, int height, PixelBox box) {
     if (width == pictureWidth && height == pictureHeight && box == box_) return;
     pictureWidth = width;
     pictureHeight = height;
     box_ = box;
-    columnStarts = blockStarts(width, box.width, 0);
+    const std::vector<int> columnStarts = blockStarts(width, box.width, 0);
     rowStarts = blockStarts(height, box.height, box.y);
+    narrowColumn = width > 0 ? box.width / width : 0;
+    wideColumns.assign(static_cast<std::size_t>(width), 0);
+    someColumnsWide = false;
+    converted.assign(static_cast<std::size_t>(box.width), 0);
+    streamed = sizeof(uint32_t) * static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height) >
+               STREAMED_BYTES;
+    for (int x = 0; x < width; ++x) {
+        const bool wide = columnStarts[static_cast<std::size_t>(x) + 1] - columnStarts[static_cast<std::size_t>(x)] >
+                          narrowColumn;
+        wideColumns[static_cast<std::size_t>(x)] = wide;
+        someColumnsWide = someColumnsWide || wide;
+    }
+}
+
+void PictureScaler::expand(const uint8_t* from, const std::array<uint32_t, 256>& colours, uint32_t* to) const {
+    const uint8_t* wide = wideColumns.data();
+    switch (narrowColumn) {
+    case 1: expandRowOf<1>(from, pictureWidth, someColumnsWide, wide, colours, to); break;
+    case 2: expandRowOf<2>(from, pictureWidth, someColumnsWide, wide, colours, to); break;
+    case 3: expandRowOf<3>(from, pictureWidth, someColumnsWide, wide, colours, to); break;
+    case 4: expandRowOf<4>(from, pictureWidth, someColumnsWide, wide, colours, to); break;
+    case 5: expandRowOf<5>(from, pictureWidth, someColumnsWide, wide, colours, to); break;
+    case 6: expandRowOf<6>(from, pictureWidth, someColumnsWide, wide, colours, to); break;
+    default: expandRowAnyWidth(from, pictureWidth, narrowColumn, wide, colours, to); break;
+    }
 }
 
 void PictureScaler::scaleRows(const IndexedPicture& picture, const std::array<uint32_t, 256>& colours,
                               PixelTarget target, int fromRow, int toRow) const {
+    const auto rowBytes = sizeof(uint32_t) * static_cast<std::size_t>(box_.width);
     for (int y = fromRow; y < toRow; ++y) {
         const int top = rowStart(y), bottom = rowStart(y + 1);
         if (top == bottom) continue;
-        uint32_t* first = target.pixels + int64_t{top} * target.pitch + box_.x;
         const uint8_t* from = picture.pixels.data() + int64_t{y} * picture.width;
-        for (int x = 0; x < picture.width; ++x)
-            std::fill(first + columnStart(x), first + columnStart(x + 1), colours[from[x]]);
-        for (int row = top + 1; row < bottom; ++row)
-            std::memcpy(target.pixels + int64_t{row} * target.pitch + box_.x, first,
-                        sizeof(uint32_t) * static_cast<size_t>(box_.width));
+        uint32_t* first = target.pixels + int64_t{top} * target.pitch + box_.x;
+        if (streamed) {
+            // Converted once into a row that stays in the cache, then streamed
+            // into each window row of the block.
+            expand(from, colours, converted.data());
+            for (int row = top; row < bottom; ++row)
+                streamRow(target.pixels + int64_t{row} * target.pitch + box_.x, converted.data(), box_.width);
+        } else {
+            expand(from, colours, first);
+            for (int row = top + 1; row < bottom; ++row)
+                std::memcpy(target.pixels + int64_t{row} * target.pitch + box_.x, first, rowBytes);
+        }
     }
+#if defined(__SSE2__)
+    if (streamed) _mm_sfence();
+#endif
 }
 
 void PictureScaler::fillBorders(PixelTarget target, uint32_t colour) const {

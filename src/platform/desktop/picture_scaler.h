@@ -51,10 +51,18 @@ public:
     int rowStart(int row) const { return rowStarts[static_cast<std::size_t>(row)]; }
 
 private:
-    int columnStart(int column) const { return columnStarts[static_cast<std::size_t>(column)]; }
+    // One source row into the window row that `to` starts at the box's left.
+    void expand(const uint8_t* from, const std::array<uint32_t, 256>& colours, uint32_t* to) const;
 
     PixelBox box_;
     int pictureWidth = 0, pictureHeight = 0;
-    std::vector<int> columnStarts;  // pictureWidth + 1 of them, box-relative
-    std::vector<int> rowStarts;     // pictureHeight + 1 of them, absolute in the target
+    // Every column is narrowColumn window pixels wide, or one more where it is wide.
+    int narrowColumn = 0;
+    std::vector<uint8_t> wideColumns;  // pictureWidth of them, 1 where wide
+    bool someColumnsWide = false;
+    std::vector<int> rowStarts;  // pictureHeight + 1 of them, absolute in the target
+    // For a box too large for the caches: a source row converted, then
+    // streamed into its window rows.
+    bool streamed = false;
+    mutable std::vector<uint32_t> converted;
 };
