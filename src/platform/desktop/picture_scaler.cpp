@@ -77,6 +77,10 @@ void streamRow(uint32_t* to, const uint32_t* from, int count) {
     std::memcpy(to, from, sizeof(uint32_t) * static_cast<std::size_t>(count));
 }
 
+void convertRow(const uint8_t* from, int count, const std::array<uint32_t, 256>& colours, uint32_t* to) {
+    expandRow<1, false>(from, count, nullptr, colours, to);
+}
+
 void PictureScaler::fit(int width, int height, PixelBox box) {
     if (width == pictureWidth && height == pictureHeight && box == box_) return;
     pictureWidth = width;

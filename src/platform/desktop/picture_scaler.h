@@ -30,6 +30,9 @@ struct PixelTarget {
     int width = 0, height = 0, pitch = 0;
 };
 
+// A row of colour indices through the palette, one 32-bit pixel each.
+void convertRow(const uint8_t* from, int count, const std::array<uint32_t, 256>& colours, uint32_t* to);
+
 class PictureScaler {
 public:
     // Where the picture goes and how its pixels map there: source column x

@@ -39,7 +39,7 @@ std::string RendererPresenter::name() const {
     return info.name;
 }
 
-void RendererPresenter::convert(const IndexedPicture& picture) {
+void RendererPresenter::convert(const IndexedPicture& picture, int fromRow, int toRow) {
     if (!texture || pictureWidth != picture.width || pictureHeight != picture.height) {
         if (texture) SDL_DestroyTexture(texture);
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, picture.width,
@@ -48,15 +48,18 @@ void RendererPresenter::convert(const IndexedPicture& picture) {
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
         pictureWidth = picture.width;
         pictureHeight = picture.height;
+        fromRow = 0;
+        toRow = picture.height;
     }
+    // Only the changed rows: the rest of the texture keeps what it shows.
+    if (fromRow >= toRow) return;
+    const SDL_Rect rows{0, fromRow, picture.width, toRow - fromRow};
     void* texels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return;
-    for (int y = 0; y < picture.height; ++y) {
-        const uint8_t* from = picture.pixels.data() + y * picture.width;
-        uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
-        for (int x = 0; x < picture.width; ++x) to[x] = colours[from[x]];
-    }
+    if (SDL_LockTexture(texture, &rows, &texels, &pitch) != 0) return;
+    for (int y = fromRow; y < toRow; ++y)
+        convertRow(picture.pixels.data() + y * picture.width, picture.width, colours,
+                   reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + (y - fromRow) * pitch));
     SDL_UnlockTexture(texture);
 }
 
@@ -81,8 +84,8 @@ bool RendererPresenter::fitUpscaled(int destWidth, int destHeight) {
     return true;
 }
 
-void RendererPresenter::draw(const IndexedPicture& picture, int, int) {
-    convert(picture);
+void RendererPresenter::draw(const IndexedPicture& picture, int fromRow, int toRow) {
+    convert(picture, fromRow, toRow);
     if (!texture) return;
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);

@@ -17,7 +17,7 @@ public:
     std::string name() const override;
 
 private:
-    void convert(const IndexedPicture& picture);
+    void convert(const IndexedPicture& picture, int fromRow, int toRow);
     bool fitUpscaled(int destWidth, int destHeight);
 
     SDL_Renderer* renderer = nullptr;

@@ -212,8 +212,13 @@ bool Window::present() {
         while (toRow > fromRow && same(toRow - 1)) --toRow;
         if (fromRow == toRow && !damaged) return false;
     }
-    const size_t count = static_cast<size_t>(s.width) * static_cast<size_t>(s.height);
-    shownPixels.assign(s.pixels.begin(), s.pixels.begin() + static_cast<std::ptrdiff_t>(count));
+    if (sameSize) {
+        // Only the changed rows differ from the copy.
+        std::memcpy(shownPixels.data() + fromRow * s.width, s.pixels.data() + fromRow * s.width,
+                    static_cast<size_t>((toRow - fromRow) * s.width));
+    } else {
+        shownPixels.assign(s.pixels.begin(), s.pixels.end());
+    }
     shownWidth = s.width;
     shownHeight = s.height;
     if (damaged || !sameSize) {
