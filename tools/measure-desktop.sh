@@ -5,18 +5,28 @@
 # title waits, while a maze grows and while the maze waits, how many presents a
 # second the growing maze got, the time from a key press to the window showing
 # its effect at stepDelay 0 (and the host's share of it), and peak memory.
-# The maze is level 99's.
-# Usage: tools/measure-desktop.sh [BUILD_DIR] (default build). The figures come
-# from the host's trace (VOK_TIRN_TRACE) and /proc; they are reported, not
-# checked. X_SCREEN (default 1920x1080) sets the virtual display; the window
-# opens at its default size for it (1280 x 960 on 1920 x 1080).
+# The maze is level 99's. Then, on the software path, by window size from
+# 640 x 480 to 4K fullscreen: the time to the first frame, the first (whole)
+# present, a present in play and peak memory, beside the same figures of
+# BEFORE_BUILD_DIR when given (another build, for instance of an earlier
+# commit), the two measured in turn in the same virtual displays.
+# Usage: tools/measure-desktop.sh [BUILD_DIR [BEFORE_BUILD_DIR]] (default
+# build). The figures come from the host's trace (VOK_TIRN_TRACE) and /proc;
+# they are reported, not checked. X_SCREEN (default 1920x1080) sets the
+# virtual display of the first part; the window opens at its default size for
+# it (1280 x 960 on 1920 x 1080). PARTS="paths sizes" by default: either
+# alone runs one part.
 set -u
 
 BUILD=${1:-build}
+BEFORE=${2:-}
 GAME=$BUILD/vok-tirn
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 source "$ROOT/tests/e2e/x_session.bash"
 [ -x "$GAME" ] || { echo "no $GAME: build it first"; exit 1; }
+[ -z "$BEFORE" ] || [ -x "$BEFORE/vok-tirn" ] || { echo "no $BEFORE/vok-tirn: build it first"; exit 1; }
+read -r -a PARTS_RUN <<<"${PARTS:-paths sizes}"
+runs_part() { [[ " ${PARTS_RUN[*]} " == *" $1 "* ]]; }
 export X_SCREEN=${X_SCREEN:-1920x1080}
 # RENDERERS="software gpu" by default; "default" starts the game without
 # --renderer (for a build that does not take it).
@@ -25,7 +35,6 @@ STARTS=5  # launches for the start-to-first-frame median
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vok-tirn-measure.XXXXXX")
 trap 'stop_x_session; echo "traces in $WORK"' EXIT
-start_x_session "$WORK" || { echo "no X session: $X_FAILURE"; exit 1; }
 
 
 now() { date +%s.%N; }
@@ -133,6 +142,8 @@ measure() {
   close_game
 }
 
+if runs_part paths; then
+start_x_session "$WORK" || { echo "no X session: $X_FAILURE"; exit 1; }
 for path in "${PATHS[@]}"; do measure "$path"; done
 
 row() {  # row LABEL KEY
@@ -162,6 +173,71 @@ row "presses counted" presses
 row "peak resident memory (VmHWM)" rss
 row "threads" threads
 row "OpenGL mappings in /proc/PID/maps" gl
+stop_x_session
+fi
+
+# --- By window size, on the software path ---
+# Each size: the virtual display, the options that give the window, its name.
+SIZES=(
+  "800x600 --scale 1|640 x 480"
+  "1920x1080 --scale 2|1280 x 960"
+  "1920x1080 --fullscreen|1920 x 1080 fullscreen"
+  "3840x2160 --scale 4|2560 x 1920"
+  "3840x2160 --fullscreen|3840 x 2160 fullscreen"
+)
+declare -A BY_SIZE
+# measure_size BUILD KEY OPTIONS...: into BY_SIZE[KEY,...].
+measure_size() {
+  local game=$1/vok-tirn key=$2 i launched first
+  shift 2
+  : >"$WORK/start-$key"
+  for i in $(seq "$STARTS"); do
+    TRACE=$WORK/size-$key-$i
+    launched=$(now)
+    start_game "$game" --renderer software --mute "$@"
+    wait_for_trace 'present ' 1 20
+    first=$(trace_time present 1)
+    awk -v a="$launched" -v b="$first" 'BEGIN { printf "%.0f\n", (b - a) * 1000 }' >>"$WORK/start-$key"
+    close_game
+  done
+  BY_SIZE[$key,start]="$(median <"$WORK/start-$key") ms"
+  # The computer players play level 1 by themselves for a few seconds.
+  TRACE=$WORK/size-$key-play
+  start_game "$game" --renderer software --mute --left eater --right hunter "$@"
+  wait_for_trace key-wait 1 20
+  BY_SIZE[$key,first]=$(awk '/ present / { print ($6 == "" ? "-" : sprintf("%.1f ms", $6 / 1000)); exit }' "$TRACE")
+  xdotool key space
+  wait_for_trace key-wait 2 60
+  xdotool key space
+  sleep 4
+  # Presents in play: those after the maze's key wait.
+  BY_SIZE[$key,present]=$(awk '/ key-wait/ { waits++; next } waits >= 2 && / present / && $6 != "" { print $6 / 1000 }' "$TRACE" |
+    median 2)
+  BY_SIZE[$key,share]=$(awk '/ key-wait/ { waits++; next } waits >= 2 && / present / { print $5 / 1000 }' "$TRACE" | median 2)
+  BY_SIZE[$key,rss]="$(($(awk '/VmHWM/ { print $2 }' "/proc/$GAME_PID/status") / 1024)) MiB"
+  close_game
+}
+if runs_part sizes; then
+  for size in "${SIZES[@]}"; do
+    spec=${size%%|*}
+    read -r -a options <<<"${spec#* }"
+    export X_SCREEN=${spec%% *}
+    start_x_session "$WORK" || { echo "no X session at $X_SCREEN: $X_FAILURE"; exit 1; }
+    measure_size "$BUILD" "now-$size" "${options[@]}"
+    [ -z "$BEFORE" ] || measure_size "$BEFORE" "before-$size" "${options[@]}"
+    stop_x_session
+  done
+  echo
+  echo "The software path by window size (now${BEFORE:+ | before}):"
+  echo
+  echo "| window | start to first frame (median of $STARTS) | the first, whole present | a present in play (median, ms) | drawn to presented in play (median, ms) | peak resident memory (VmHWM) |"
+  echo "|---|---|---|---|---|---|"
+  pair() { printf '%s' "${BY_SIZE[now-$1,$2]}"; [ -z "$BEFORE" ] || printf ' \| %s' "${BY_SIZE[before-$1,$2]}"; }
+  for size in "${SIZES[@]}"; do
+    printf '| %s | %s | %s | %s | %s | %s |\n' "${size#*|}" "$(pair "$size" start)" "$(pair "$size" first)" \
+      "$(pair "$size" present)" "$(pair "$size" share)" "$(pair "$size" rss)"
+  done
+fi
 
 # --- The corridor view's cost in fills of its square ---
 BENCH=$BUILD/bench/vok_tirn_bench

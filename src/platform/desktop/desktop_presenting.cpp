@@ -35,15 +35,21 @@ uint64_t pictureHash() {
 void DesktopHost::present(SteadyTime at) {
     lastPresent = at;
     updateNote(at);
+    const SteadyTime began = steady_clock::now();
     const bool shown = window.present();
     // The host's own share of a key's way to the screen: from the game's
-    // finishing the drawing to the picture handed to the display.
-    const auto shownAfter = drawnAt ? steady_clock::now() - *drawnAt : nanoseconds{0};
+    // finishing the drawing to the picture handed to the display; and of it,
+    // the present itself.
+    const SteadyTime presented = steady_clock::now();
+    const auto shownAfter = drawnAt ? presented - *drawnAt : nanoseconds{0};
     drawnAt.reset();
     if (!shown || !trace.on()) return;
-    trace.note("present %llu %016llx %lld", static_cast<unsigned long long>(screen().version),
-               static_cast<unsigned long long>(pictureHash()),
-               static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(shownAfter).count()));
+    const auto microseconds = [](nanoseconds span) {
+        return static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(span).count());
+    };
+    trace.note("present %llu %016llx %lld %lld", static_cast<unsigned long long>(screen().version),
+               static_cast<unsigned long long>(pictureHash()), microseconds(shownAfter),
+               microseconds(presented - began));
 }
 
 nanoseconds DesktopHost::presentPeriod() const {
