@@ -227,3 +227,41 @@ TEST(PictureScaler, RowsChangedAtTheEdgesAreWrittenAgainAndNothingElse) {
                   before);
     }
 }
+
+TEST(PictureScaler, ARectangleIsWrittenIntoItsBlocksAndNothingElse) {
+    // Whole scales and between, one box for the caches and one past them.
+    const struct {
+        int width, height, windowWidth, windowHeight;
+        PixelBox rect;
+    } cases[] = {
+        {16, 12, 48, 36, {3, 2, 5, 4}},       {16, 12, 41, 29, {0, 0, 16, 1}},
+        {16, 10, 67, 51, {15, 9, 1, 1}},      {16, 12, 53, 36, {0, 5, 1, 7}},
+        {640, 480, 2563, 1925, {320, 80, 320, 320}},
+    };
+    for (const auto& c : cases) {
+        const auto before = numberedPixels(c.width, c.height);
+        const auto window = scaled(before, c.width, c.height, c.windowWidth, c.windowHeight, c.windowWidth);
+        auto after = before;
+        for (auto& p : after) p ^= 0x55;
+        auto changed = window;
+        PictureScaler scaler;
+        scaler.fit(c.width, c.height, letterbox(c.windowWidth, c.windowHeight));
+        scaler.scaleRect({after, c.width, c.height}, distinctColours(),
+                         {changed.data(), c.windowWidth, c.windowHeight, c.windowWidth}, c.rect);
+        // Inside the rectangle's blocks the new picture, elsewhere the old one.
+        const PixelBox box = letterbox(c.windowWidth, c.windowHeight);
+        const PixelBox drawn = scaler.windowRectOf(c.rect);
+        for (int y = 0; y < c.windowHeight; ++y) {
+            for (int x = 0; x < c.windowWidth; ++x) {
+                const bool inside = x >= drawn.x && x < drawn.x + drawn.width && y >= drawn.y && y < drawn.y + drawn.height;
+                const uint32_t expected = reference(inside ? after : before, c.width, c.height, box, x, y);
+                ASSERT_EQ(at(changed, y * c.windowWidth + x), expected) << c.windowWidth << "x" << c.windowHeight
+                                                                         << " at " << x << "," << y;
+            }
+        }
+        // The window rectangle is the blocks of the picture's rectangle.
+        const int sx = (drawn.x - box.x) * c.width / box.width, sy = (drawn.y - box.y) * c.height / box.height;
+        EXPECT_EQ(sx, c.rect.x);
+        EXPECT_EQ(sy, c.rect.y);
+    }
+}

@@ -29,8 +29,6 @@ std::vector<int> blockStarts(int from, int to, int origin) {
     return starts;
 }
 
-}  // namespace
-
 // One source row through the palette into its window row, each source pixel
 // `narrow` window pixels wide, or one more where `wide` says so. The block
 // width a constant, the compiler writes each block as that many stores.
@@ -77,6 +75,8 @@ void streamRow(uint32_t* to, const uint32_t* from, int count) {
     std::memcpy(to, from, sizeof(uint32_t) * static_cast<std::size_t>(count));
 }
 
+}  // namespace
+
 void convertRow(const uint8_t* from, int count, const std::array<uint32_t, 256>& colours, uint32_t* to) {
     expandRow<1, false>(from, count, nullptr, colours, to);
 }
@@ -86,7 +86,7 @@ void PictureScaler::fit(int width, int height, PixelBox box) {
     pictureWidth = width;
     pictureHeight = height;
     box_ = box;
-    const std::vector<int> columnStarts = blockStarts(width, box.width, 0);
+    columnStarts = blockStarts(width, box.width, 0);
     rowStarts = blockStarts(height, box.height, box.y);
     narrowColumn = width > 0 ? box.width / width : 0;
     wideColumns.assign(static_cast<std::size_t>(width), 0);
@@ -102,42 +102,58 @@ void PictureScaler::fit(int width, int height, PixelBox box) {
     }
 }
 
-void PictureScaler::expand(const uint8_t* from, const std::array<uint32_t, 256>& colours, uint32_t* to) const {
-    const uint8_t* wide = wideColumns.data();
+void PictureScaler::expand(const uint8_t* from, int x, int count, const std::array<uint32_t, 256>& colours,
+                           uint32_t* to) const {
+    const uint8_t* wide = wideColumns.data() + x;
+    from += x;
     switch (narrowColumn) {
-    case 1: expandRowOf<1>(from, pictureWidth, someColumnsWide, wide, colours, to); break;
-    case 2: expandRowOf<2>(from, pictureWidth, someColumnsWide, wide, colours, to); break;
-    case 3: expandRowOf<3>(from, pictureWidth, someColumnsWide, wide, colours, to); break;
-    case 4: expandRowOf<4>(from, pictureWidth, someColumnsWide, wide, colours, to); break;
-    case 5: expandRowOf<5>(from, pictureWidth, someColumnsWide, wide, colours, to); break;
-    case 6: expandRowOf<6>(from, pictureWidth, someColumnsWide, wide, colours, to); break;
-    default: expandRowAnyWidth(from, pictureWidth, narrowColumn, wide, colours, to); break;
+    case 1: expandRowOf<1>(from, count, someColumnsWide, wide, colours, to); break;
+    case 2: expandRowOf<2>(from, count, someColumnsWide, wide, colours, to); break;
+    case 3: expandRowOf<3>(from, count, someColumnsWide, wide, colours, to); break;
+    case 4: expandRowOf<4>(from, count, someColumnsWide, wide, colours, to); break;
+    case 5: expandRowOf<5>(from, count, someColumnsWide, wide, colours, to); break;
+    case 6: expandRowOf<6>(from, count, someColumnsWide, wide, colours, to); break;
+    default: expandRowAnyWidth(from, count, narrowColumn, wide, colours, to); break;
     }
 }
 
 void PictureScaler::scaleRows(const IndexedPicture& picture, const std::array<uint32_t, 256>& colours,
                               PixelTarget target, int fromRow, int toRow) const {
-    const auto rowBytes = sizeof(uint32_t) * static_cast<std::size_t>(box_.width);
-    for (int y = fromRow; y < toRow; ++y) {
+    scaleRect(picture, colours, target, {0, fromRow, picture.width, toRow - fromRow});
+}
+
+void PictureScaler::scaleRect(const IndexedPicture& picture, const std::array<uint32_t, 256>& colours,
+                              PixelTarget target, PixelBox rect) const {
+    const int left = box_.x + columnStart(rect.x);
+    const int width = columnStart(rect.x + rect.width) - columnStart(rect.x);
+    if (width <= 0) return;
+    const auto rowBytes = sizeof(uint32_t) * static_cast<std::size_t>(width);
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
         const int top = rowStart(y), bottom = rowStart(y + 1);
         if (top == bottom) continue;
         const uint8_t* from = picture.pixels.data() + int64_t{y} * picture.width;
-        uint32_t* first = target.pixels + int64_t{top} * target.pitch + box_.x;
+        uint32_t* first = target.pixels + int64_t{top} * target.pitch + left;
         if (streamed) {
             // Converted once into a row that stays in the cache, then streamed
             // into each window row of the block.
-            expand(from, colours, converted.data());
+            expand(from, rect.x, rect.width, colours, converted.data());
             for (int row = top; row < bottom; ++row)
-                streamRow(target.pixels + int64_t{row} * target.pitch + box_.x, converted.data(), box_.width);
+                streamRow(target.pixels + int64_t{row} * target.pitch + left, converted.data(), width);
         } else {
-            expand(from, colours, first);
+            expand(from, rect.x, rect.width, colours, first);
             for (int row = top + 1; row < bottom; ++row)
-                std::memcpy(target.pixels + int64_t{row} * target.pitch + box_.x, first, rowBytes);
+                std::memcpy(target.pixels + int64_t{row} * target.pitch + left, first, rowBytes);
         }
     }
 #if defined(__SSE2__)
     if (streamed) _mm_sfence();
 #endif
+}
+
+PixelBox PictureScaler::windowRectOf(PixelBox rect) const {
+    const int left = box_.x + columnStart(rect.x);
+    const int top = rowStart(rect.y);
+    return {left, top, box_.x + columnStart(rect.x + rect.width) - left, rowStart(rect.y + rect.height) - top};
 }
 
 void PictureScaler::fillBorders(PixelTarget target, uint32_t colour) const {

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-// A rectangle of the window, in window pixels.
+// A rectangle of the window in window pixels, or of the picture in its own.
 struct PixelBox {
     int x = 0, y = 0, width = 0, height = 0;
     bool operator==(const PixelBox&) const = default;
@@ -45,6 +45,11 @@ public:
     // Writes the source rows [fromRow, toRow) into their blocks of the box.
     void scaleRows(const IndexedPicture& picture, const std::array<uint32_t, 256>& colours, PixelTarget target,
                    int fromRow, int toRow) const;
+    // Writes a rectangle of the picture, in its pixels, into its blocks.
+    void scaleRect(const IndexedPicture& picture, const std::array<uint32_t, 256>& colours, PixelTarget target,
+                   PixelBox rect) const;
+    // The window pixels that a rectangle of the picture covers.
+    PixelBox windowRectOf(PixelBox rect) const;
     // Paints the target outside the box.
     void fillBorders(PixelTarget target, uint32_t colour) const;
 
@@ -54,8 +59,10 @@ public:
     int rowStart(int row) const { return rowStarts[static_cast<std::size_t>(row)]; }
 
 private:
-    // One source row into the window row that `to` starts at the box's left.
-    void expand(const uint8_t* from, const std::array<uint32_t, 256>& colours, uint32_t* to) const;
+    // Columns [x, x + count) of a source row into the window row from `to`.
+    void expand(const uint8_t* from, int x, int count, const std::array<uint32_t, 256>& colours,
+                uint32_t* to) const;
+    int columnStart(int column) const { return columnStarts[static_cast<std::size_t>(column)]; }
 
     PixelBox box_;
     int pictureWidth = 0, pictureHeight = 0;
@@ -63,7 +70,8 @@ private:
     int narrowColumn = 0;
     std::vector<uint8_t> wideColumns;  // pictureWidth of them, 1 where wide
     bool someColumnsWide = false;
-    std::vector<int> rowStarts;  // pictureHeight + 1 of them, absolute in the target
+    std::vector<int> columnStarts;  // pictureWidth + 1 of them, box-relative
+    std::vector<int> rowStarts;     // pictureHeight + 1 of them, absolute in the target
     // For a box too large for the caches: a source row converted, then
     // streamed into its window rows.
     bool streamed = false;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/desktop/picture_scaler.h"
@@ -13,11 +14,11 @@ class Presenter {
 public:
     virtual ~Presenter() = default;
 
-    // Draws the picture, of which the rows [fromRow, toRow) have changed since
-    // it was last drawn (all of them after the window was damaged), into the
-    // window's next frame; whatever the host lays over the picture is drawn
-    // over it after this, inside box().
-    virtual void draw(const IndexedPicture& picture, int fromRow, int toRow) = 0;
+    // Draws the picture, of which the rectangles (in its pixels, apart and
+    // top to bottom) have changed since it was last drawn (the whole picture
+    // after the window was damaged), into the window's next frame; whatever
+    // the host lays over the picture is drawn over it after this, inside box().
+    virtual void draw(const IndexedPicture& picture, std::span<const PixelBox> changed) = 0;
     // Puts the frame on the display.
     virtual void display() = 0;
     // Where the picture lies in the window, in window pixels.

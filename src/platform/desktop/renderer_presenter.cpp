@@ -84,7 +84,10 @@ bool RendererPresenter::fitUpscaled(int destWidth, int destHeight) {
     return true;
 }
 
-void RendererPresenter::draw(const IndexedPicture& picture, int fromRow, int toRow) {
+void RendererPresenter::draw(const IndexedPicture& picture, std::span<const PixelBox> changed) {
+    // The rows the changes span.
+    const int fromRow = changed.empty() ? 0 : changed.front().y;
+    const int toRow = changed.empty() ? 0 : changed.back().y + changed.back().height;
     convert(picture, fromRow, toRow);
     if (!texture) return;
     int width = 0, height = 0;

@@ -10,7 +10,7 @@ public:
     bool open(SDL_Window* window, std::string& error);
     ~RendererPresenter() override;
 
-    void draw(const IndexedPicture& picture, int fromRow, int toRow) override;
+    void draw(const IndexedPicture& picture, std::span<const PixelBox> changed) override;
     void display() override;
     PixelBox box() const override { return drawnBox; }
     void lostTextures() override;

@@ -17,7 +17,7 @@ bool SurfacePresenter::open(SDL_Window* w, std::string& why) {
     return true;
 }
 
-void SurfacePresenter::draw(const IndexedPicture& picture, int fromRow, int toRow) {
+void SurfacePresenter::draw(const IndexedPicture& picture, std::span<const PixelBox> changed) {
     SDL_Surface* s = SDL_GetWindowSurface(window);
     if (!s || s->format->BytesPerPixel != 4) return;
     const PixelBox box = letterbox(s->w, s->h);
@@ -33,27 +33,27 @@ void SurfacePresenter::draw(const IndexedPicture& picture, int fromRow, int toRo
     surfaceWidth = s->w;
     surfaceHeight = s->h;
     surfaceFormat = s->format->format;
-    if (whole) {
-        fromRow = 0;
-        toRow = picture.height;
-    }
+    const PixelBox all{0, 0, picture.width, picture.height};
+    if (whole) changed = std::span(&all, 1);
 
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
     const PixelTarget target{static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
     if (whole) scaler.fillBorders(target, black);
-    scaler.scaleRows(picture, colours, target, fromRow, toRow);
+    for (const PixelBox& rect : changed) {
+        scaler.scaleRect(picture, colours, target, rect);
+        const PixelBox drawn = scaler.windowRectOf(rect);
+        if (drawn.width > 0 && drawn.height > 0) drawnRects.push_back({drawn.x, drawn.y, drawn.width, drawn.height});
+    }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-
     wholeDrawn = whole;
-    drawnRows = {box.x, scaler.rowStart(fromRow), box.width, scaler.rowStart(toRow) - scaler.rowStart(fromRow)};
 }
 
 void SurfacePresenter::display() {
-    // Only the rows that changed go to the display.
+    // Only what changed goes to the display.
     if (wholeDrawn)
         SDL_UpdateWindowSurface(window);
-    else if (drawnRows.h > 0)
-        SDL_UpdateWindowSurfaceRects(window, &drawnRows, 1);
+    else if (!drawnRects.empty())
+        SDL_UpdateWindowSurfaceRects(window, drawnRects.data(), static_cast<int>(drawnRects.size()));
     wholeDrawn = false;
-    drawnRows = {};
+    drawnRects.clear();
 }

@@ -2,6 +2,8 @@
 // pixels (shared memory with the X server), no OpenGL loaded.
 #pragma once
 
+#include <vector>
+
 #include "platform/desktop/presenter.h"
 
 class SurfacePresenter final : public Presenter {
@@ -9,7 +11,7 @@ public:
     // False, with the reason, when the window has no 32-bit pixels to write.
     bool open(SDL_Window* window, std::string& why);
 
-    void draw(const IndexedPicture& picture, int fromRow, int toRow) override;
+    void draw(const IndexedPicture& picture, std::span<const PixelBox> changed) override;
     void display() override;
     PixelBox box() const override { return scaler.box(); }
     std::string name() const override { return "surface"; }
@@ -23,7 +25,7 @@ private:
     const SDL_Surface* surface = nullptr;
     int surfaceWidth = 0, surfaceHeight = 0;
     Uint32 surfaceFormat = SDL_PIXELFORMAT_UNKNOWN;
-    // The window's rows to send to the display, drawn but not yet shown.
+    // The window's rectangles to send to the display, drawn but not yet shown.
     bool wholeDrawn = false;
-    SDL_Rect drawnRows{};
+    std::vector<SDL_Rect> drawnRects;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "icon/window_icon.h"
+#include "platform/desktop/picture_changes.h"
 #include "platform/desktop/picture_marks.h"
 #include "platform/desktop/renderer_presenter.h"
 #include "platform/desktop/surface_presenter.h"
@@ -201,39 +202,29 @@ bool Window::present() {
     const Screen& s = screen();
     shownVersion = s.version;
     const bool sameSize = s.width == shownWidth && s.height == shownHeight;
-    // The band of rows that changed: the software path sends only those.
-    int fromRow = 0, toRow = s.height;
     if (sameSize) {
-        auto same = [&](int y) {
-            return std::memcmp(s.pixels.data() + y * s.width, shownPixels.data() + y * s.width,
-                               static_cast<size_t>(s.width)) == 0;
-        };
-        while (fromRow < toRow && same(fromRow)) ++fromRow;
-        while (toRow > fromRow && same(toRow - 1)) --toRow;
-        if (fromRow == toRow && !damaged) return false;
-    }
-    if (sameSize) {
+        findChanges(s.pixels, shownPixels, s.width, s.height, changes);
+        if (changes.empty() && !damaged) return false;
         // Only the changed rows differ from the copy.
-        std::memcpy(shownPixels.data() + fromRow * s.width, s.pixels.data() + fromRow * s.width,
-                    static_cast<size_t>((toRow - fromRow) * s.width));
+        for (const PixelBox& band : changes)
+            std::memcpy(shownPixels.data() + band.y * s.width, s.pixels.data() + band.y * s.width,
+                        static_cast<size_t>(band.height * s.width));
     } else {
         shownPixels.assign(s.pixels.begin(), s.pixels.end());
     }
     shownWidth = s.width;
     shownHeight = s.height;
-    if (damaged || !sameSize) {
-        fromRow = 0;
-        toRow = s.height;
-    }
+    if (damaged || !sameSize) changes.assign(1, PixelBox{0, 0, s.width, s.height});
     damaged = false;
     if (pausedMarkShown || !noteLines.empty()) {
         // The marks go on a copy: shownPixels stays the game's picture.
         markedPixels = shownPixels;
         if (pausedMarkShown) stampPausedMark(markedPixels, s.width, s.height);
         if (!noteLines.empty()) stampNote(markedPixels, s.width, s.height, noteLines);
-        presenter->draw({markedPixels, s.width, s.height}, 0, s.height);
+        const PixelBox all{0, 0, s.width, s.height};
+        presenter->draw({markedPixels, s.width, s.height}, std::span(&all, 1));
     } else {
-        presenter->draw({shownPixels, s.width, s.height}, fromRow, toRow);
+        presenter->draw({shownPixels, s.width, s.height}, changes);
     }
     presenter->display();
     return true;

@@ -62,6 +62,7 @@ private:
     // The picture as last shown: the presenters draw from this copy.
     std::vector<uint8_t> shownPixels;
     int shownWidth = 0, shownHeight = 0;
+    std::vector<PixelBox> changes;  // since the picture last shown, kept for its room
     bool damaged = true;  // the window must be drawn again, changed or not
     double framePeriodSeconds = 1.0 / 60;
     int scale = 1;  // the window's size when opened
