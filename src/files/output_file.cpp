@@ -93,12 +93,19 @@ bool locate(int fd, const struct stat& status, int& folder, std::string& name) {
 // A file mounted on its own, in place of the one in its folder, which
 // cannot be renamed onto.
 bool mountedOnItsOwn(int fd, int folder) {
+#ifndef STATX_MNT_ID
+    // Where the system has no mount ids (a browser's), a file on another
+    // device than its folder's is the sign.
+    struct stat file {}, parent {};
+    return fstat(fd, &file) == 0 && fstat(folder, &parent) == 0 && file.st_dev != parent.st_dev;
+#else
     struct statx file {}, parent {};
     if (statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &file) != 0 ||
         statx(folder, "", AT_EMPTY_PATH, STATX_MNT_ID, &parent) != 0)
         return false;
     if (!(file.stx_mask & STATX_MNT_ID) || !(parent.stx_mask & STATX_MNT_ID)) return false;
     return file.stx_mnt_id != parent.stx_mnt_id;
+#endif
 }
 
 }  // namespace

@@ -93,8 +93,8 @@ unsigned matches(const uint8_t* p, Lanes value) {
 
 template <bool BOTH>
 void fillRuns(uint8_t* p, Lanes pValue, uint8_t* q, Lanes qValue, int n) {
-    std::memset(p, pValue, n);
-    if (BOTH) std::memset(q, qValue, n);
+    std::memset(p, pValue, static_cast<std::size_t>(n));
+    if (BOTH) std::memset(q, qValue, static_cast<std::size_t>(n));
 }
 #endif
 

@@ -31,6 +31,10 @@ public:
     // Keys that have reached the game together at the moment.
     void keys(HostTime moment, std::span<const KeyPress> keys);
 
+    // The game has reached the moment, a tick start, with no key due before
+    // it: the recording runs to it, so that it replays to there as it is.
+    void reach(HostTime moment) { writeTicksTo(moment); }
+
     // The game has ended at the moment, or will have by then: the last line
     // lets a replay run to it. False when any line could not be written.
     bool finish(HostTime end);

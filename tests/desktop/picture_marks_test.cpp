@@ -1,6 +1,6 @@
 // The host's marks over a copy of the picture: where they fall, that they keep
 // inside the picture, and that their text is the font's.
-#include "platform/desktop/picture_marks.h"
+#include "platform/overlay/picture_marks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// The marks the host lays over the picture, on the window's copy of it, never
+// The marks a host lays over the picture, on the copy of it that it shows, never
 // into the game's screen: PAUSED while the game is paused, and a note of
 // what the host tells the players (which pad drives whom). White on black, in
 // the font of the picture's text (8 x 16 on the 640-wide screens, 8 x 8 on

@@ -1,4 +1,4 @@
-#include "platform/desktop/picture_marks.h"
+#include "platform/overlay/picture_marks.h"
 
 #include <algorithm>
 #include <string_view>
