@@ -59,8 +59,8 @@ std::string keyChart() {
     return chart +
            "\n* Both players: + faster, - slower. Escape asks whether to quit: y or Enter quits, n or Escape "
            "plays on. Pause or F10 pauses, as does leaving the page; any key carries on. F11 or Alt+Enter: the "
-           "whole screen. Gamepads: d-pad or stick to turn, south button to bite, shoulders - and +, Start for "
-           "Escape.\n";
+           "whole screen. Gamepads: d-pad or stick to turn, south button to bite, shoulders - and +; Start "
+           "asks whether to quit, the north button answers yes, the east one or Start no; Back pauses.\n";
 }
 
 // Cycles since local midnight, as the page's clock tells it.

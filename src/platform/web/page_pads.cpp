@@ -15,19 +15,17 @@ constexpr double STICK_PUSHED = 0.5;
 constexpr double STICK_CENTRED = 0.25;
 
 constexpr KeyPress YES{'y', 0};
-constexpr KeyPress NO{'n', 0};
 constexpr KeyPress FASTER{'+', 0};
 constexpr KeyPress SLOWER{'-', 0};
-// A button with no job of its own: ends the title, maze and game-over
-// screens like any key, and does nothing in play.
-constexpr KeyPress ANY_KEY{' ', 0};
 
 // The standard layout's buttons.
 enum Button {
     SOUTH = 0,
     EAST = 1,
+    NORTH = 3,
     LEFT_SHOULDER = 4,
     RIGHT_SHOULDER = 5,
+    BACK = 8,
     START = 9,
     DPAD_UP = 12,
     DPAD_DOWN = 13,
@@ -90,7 +88,7 @@ KeyPress PagePads::commandOf(const Pad& pad, std::optional<PadPush> push) const 
     return ANY_KEY;
 }
 
-std::vector<KeyPress> PagePads::handle(const PageEvent& event, const GamePhase& phase) {
+PadInput PagePads::handle(const PageEvent& event, const GamePhase& phase) {
     if (event.kind == "pad-on") {
         if (!find(event.number)) pads.push_back({event.number, -1});
         giveFreePads();
@@ -102,30 +100,39 @@ std::vector<KeyPress> PagePads::handle(const PageEvent& event, const GamePhase& 
         const bool held = it->player >= 0;
         pads.erase(it);
         giveFreePads();
-        // A player's pad lost in play holds the game in the quit dialog until he answers.
-        if (held && phase.inPlay && !phase.quitDialogOpen) return {ESCAPE_KEY};
-        return {};
+        // A player's pad lost in play pauses the game until a key or button carries on.
+        return {{}, held && phase.inPlay};
     }
     Pad* pad = find(event.number);
     if (!pad) return {};
     if (const int button = numberAfter("button ", event.code); button >= 0) {
         if (event.value < 0.5) return {};
-        if (phase.quitDialogOpen && button == SOUTH) return {YES};
-        if (phase.quitDialogOpen && button == EAST) return {NO};
-        if (button == START) return {ESCAPE_KEY};
-        if (button == LEFT_SHOULDER) return {SLOWER};
-        if (button == RIGHT_SHOULDER) return {FASTER};
-        if (button == SOUTH) return {commandOf(*pad, std::nullopt)};
+        if (button == BACK) return {{}, true};
+        const bool players = pad->player >= 0;
+        if (phase.quitDialogOpen) {
+            // Only a player's pad answers: yes with the north button, which play
+            // never uses, so that no press of a command quits; no with the east
+            // one or Start.
+            if (!players) return {};
+            if (button == NORTH) return {{YES}};
+            if (button == EAST || button == START) return {{ESCAPE_KEY}};
+            return {};
+        }
+        // A pad of no one's cannot ask to quit.
+        if (button == START) return {{players ? ESCAPE_KEY : ANY_KEY}};
+        if (button == LEFT_SHOULDER) return {{SLOWER}};
+        if (button == RIGHT_SHOULDER) return {{FASTER}};
+        if (button == SOUTH) return {{commandOf(*pad, std::nullopt)}};
         const std::optional<PadPush> push = pushOfButton(button);
-        return {push ? commandOf(*pad, *push) : ANY_KEY};
+        return {{push ? commandOf(*pad, *push) : ANY_KEY}};
     }
     const int axis = numberAfter("axis ", event.code);
     if (axis != 0 && axis != 1) return {};
     int& stick = axis == 0 ? pad->stickX : pad->stickY;
     const int was = stick;
     stick = stickDirection(was, event.value);
-    if (stick == 0 || stick == was) return {};
-    if (axis == 0) return {commandOf(*pad, stick > 0 ? PadPush::RIGHT : PadPush::LEFT)};
+    if (stick == 0 || stick == was || phase.quitDialogOpen) return {};
+    if (axis == 0) return {{commandOf(*pad, stick > 0 ? PadPush::RIGHT : PadPush::LEFT)}};
     // The y axis grows downward: pushed up is negative.
-    return {commandOf(*pad, stick > 0 ? PadPush::DOWN : PadPush::UP)};
+    return {{commandOf(*pad, stick > 0 ? PadPush::DOWN : PadPush::UP)}};
 }

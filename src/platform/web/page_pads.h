@@ -12,10 +12,16 @@
 #include "platform/web/page_link.h"
 
 // What the pads need to know of the game: the quit dialog's answers, and
-// whether losing a pad must open the dialog.
+// whether losing a pad must pause the game.
 struct GamePhase {
     bool inPlay = false;
     bool quitDialogOpen = false;
+};
+
+// What a pad's event asks of the host.
+struct PadInput {
+    std::vector<KeyPress> keys;  // for the game, in order
+    bool pause = false;          // Back (Select) pressed, or a player's pad lost in play
 };
 
 class PagePads {
@@ -23,8 +29,8 @@ public:
     // Sides the computer plays take no pad.
     void keepFrom(int16_t player) { noPad[player] = true; }
 
-    // The key presses that a pad event ("pad-on", "pad-off", "pad") stands for.
-    std::vector<KeyPress> handle(const PageEvent& event, const GamePhase& phase);
+    // What a pad event ("pad-on", "pad-off", "pad") stands for.
+    PadInput handle(const PageEvent& event, const GamePhase& phase);
 
 private:
     struct Pad {

@@ -98,13 +98,14 @@ void WebHost::handle(const PageEvent& event) {
         if (screen().version != shownVersion || paused != shownPaused) present(steady_clock::now());
         if (asked) asked(event.kind);
     } else {
-        const std::vector<KeyPress> presses = pads.handle(event, gamePhase());
+        const PadInput input = pads.handle(event, gamePhase());
         // A button ends a pause and is not the game's.
         if (paused) {
             if (event.kind == "pad" && event.code.starts_with("button") && event.value >= 0.5) resume();
             return;
         }
-        for (const KeyPress& press : presses) type(press);
+        if (input.pause) pause("pad");
+        for (const KeyPress& press : input.keys) type(press);
     }
 }
 
