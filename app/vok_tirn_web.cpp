@@ -28,7 +28,6 @@
 namespace {
 
 constexpr const char* RECORDING_PATH = "/vok-tirn-recording.txt";
-constexpr long MAX_VOLUME = 100;
 
 // The page names its parameters without the options' dashes.
 std::string asParameters(std::string message) {
@@ -104,9 +103,9 @@ int main(int argc, char** argv) {
         if (option == &TIME_OF_DAY_OPTION) {
             timeOfDay.push_back(given);
         } else if (option == &VOLUME_OPTION) {
-            const auto volume = wholeNumberIn(given.second, 0, MAX_VOLUME);
-            if (!volume) return refused("--volume needs a whole number from 0 to 100");
-            options.volume = static_cast<int>(*volume);
+            if (const auto fault = valueFault(VOLUME_OPTION, given.second))
+                return refused(std::string(VOLUME_OPTION.name) + " " + *fault);
+            options.volume = static_cast<int>(wholeNumberOf(VOLUME_OPTION, given.second));
         } else if (option == &MUTE_OPTION) {
             options.mute = true;
         } else if (option == &NO_PAUSE_ON_FOCUS_LOSS_OPTION) {
@@ -117,7 +116,7 @@ int main(int argc, char** argv) {
     }
     RunSettings run;
     if (!applyRunOptions(timeOfDay, run, error) || !applyRunOptions(gameOptions, run, error)) return refused(error);
-    options.startTime = timeOfDay.empty() ? localTimeOfDay() : run.startTime;
+    if (timeOfDay.empty()) run.startTime = localTimeOfDay();
 
     std::optional<Replay> replay;
     if (!commandLine->operands.empty()) {
@@ -126,13 +125,13 @@ int main(int argc, char** argv) {
         replay = loadReplay(commandLine->operands[0], error);
         if (!replay) return refused(error);
         run = replay->settings;
-        options.startTime = run.startTime;
     }
+    options.startTime = run.startTime;
 
     WebHost host(options);
     Recorder recorder;
     if (!replay) {
-        if (!recorder.open(RECORDING_PATH) || !recorder.start(host.startMoment(), gameOptions))
+        if (!recorder.open(RECORDING_PATH) || !recorder.start(run))
             return refused("the game cannot be recorded");
         host.watchKeys([&](HostTime moment, std::span<const KeyPress> keys) { recorder.keys(moment, keys); });
         // The game so far, to a tick start, with the state there: the game is

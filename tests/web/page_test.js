@@ -269,8 +269,8 @@ for (const [how, hide, show] of [
 }
 
 for (const [query, message] of [
-  ["level=100", "level needs a level from 1 to 99"],
-  ["left=robot", "left needs one of human, wanderer, eater or hunter"],
+  ["level=100", "level needs a whole number from 1 to 99"],
+  ["left=robot", "left takes human, wanderer, eater or hunter"],
   ["volume=101", "volume needs a whole number from 0 to 100"],
   ["time-of-day=86400", "time-of-day needs seconds from 0 up to 86400"],
   ["speed=3", "unknown option 'speed'"],
