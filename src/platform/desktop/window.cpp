@@ -6,11 +6,11 @@
 
 #include "icon/window_icon.h"
 #include "platform/desktop/picture_changes.h"
-#include "platform/overlay/picture_marks.h"
 #include "platform/desktop/renderer_presenter.h"
 #include "platform/desktop/surface_presenter.h"
 #include "platform/desktop/window_scale.h"
 #include "platform/host/screen_pixels.h"
+#include "platform/overlay/picture_marks.h"
 
 namespace {
 
