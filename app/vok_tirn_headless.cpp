@@ -114,6 +114,10 @@ int run(int argc, char** argv) {
             std::fputs(helpText(runnerProgram()).c_str(), stdout);
             return 0;
         }
+        if (option == &VERSION_OPTION) {
+            std::printf("vok-tirn-headless %s\n", VOK_TIRN_VERSION);
+            return 0;
+        }
         if (option == &RECORD_OPTION) recordPath = value;
         if (option == &SAVE_STATE_OPTION) savePath = value;
     }

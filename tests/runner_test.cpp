@@ -12,6 +12,7 @@
 #include "flow/main_sequence.h"
 #include "platform/music.h"
 #include "options/excerpt.h"
+#include "options/runner_options.h"
 #include "runner_output.h"
 #include "script/script.h"
 #include "test_support.h"
@@ -102,6 +103,21 @@ TEST(Runner, RejectsAScriptThatIsNotARegularFileOrIsTooLarge) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << output;
         EXPECT_NE(output.find(std::string("cannot read the script ") + c.script + ": " + c.reason), std::string::npos)
             << output;
+    }
+}
+
+// --help and --version answer at once, whatever follows them; the script is not run.
+TEST(Runner, TellsItsUsageAndItsVersion) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"--version", "vok-tirn-headless " VOK_TIRN_VERSION "\n"},
+        {"--version --level 0", "vok-tirn-headless " VOK_TIRN_VERSION "\n"},
+        {"--help", helpText(runnerProgram())},
+    };
+    for (const auto& [options, output] : cases) {
+        const RunnerResult result = runRunner(options, "screenshot never.png\n");
+        EXPECT_EQ(result.exitStatus, 0) << options;
+        EXPECT_EQ(result.output, output) << options;
+        EXPECT_FALSE(std::filesystem::exists(scratchDir() / "never.png")) << options;
     }
 }
 

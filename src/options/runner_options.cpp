@@ -16,7 +16,7 @@ namespace {
 
 const OptionSpec* const OPTIONS[] = {&TIME_OF_DAY_OPTION, &LEVEL_OPTION, &TONES_OPTION,    &LEFT_OPTION,
                                      &RIGHT_OPTION,       &HOST_OPTION,  &JOIN_OPTION,     &INPUT_DELAY_OPTION,
-                                     &RECORD_OPTION,      &SAVE_STATE_OPTION, &HELP_OPTION};
+                                     &RECORD_OPTION,      &SAVE_STATE_OPTION, &HELP_OPTION, &VERSION_OPTION};
 
 constexpr const char* FOOTER =
     "SCRIPT: one command a line: first, if need be, start OPTION... (the options that\n"
