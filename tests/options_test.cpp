@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "options/desktop_options.h"
+#include "options/excerpt.h"
 #include "options/runner_options.h"
 
 namespace {
@@ -97,6 +98,24 @@ TEST(OptionDocs, TheReadmeAndTheRunnerGuideShowTheProgramsOptions) {
 TEST(OptionDocs, RoffEscapesDashesAndMarksNamesAndValues) {
     const std::string roff = roffOptions(runnerProgram());
     EXPECT_NE(roff.find(".TP\n\\fB\\-\\-level\\fR \\fIN\\fR\n"), std::string::npos) << roff;
+}
+
+// A word quoted in a message shows what it holds and cannot move the
+// terminal: every control byte, DEL too, is written as \xNN; what is longer
+// than 32 bytes is cut short.
+TEST(Excerpt, QuotesAWordShortWithItsControlBytesEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain", "'plain'"},
+        {"", "''"},
+        {" ~!", "' ~!'"},
+        {"a\x7f", "'a\\x7f'"},
+        {std::string("\0\x01\x1f", 3), "'\\x00\\x01\\x1f'"},
+        {"\x1b[2J", "'\\x1b[2J'"},
+        {"\xc3\xa9t\xc3\xa9", "'\xc3\xa9t\xc3\xa9'"},
+        {std::string(32, 'w'), "'" + std::string(32, 'w') + "'"},
+        {std::string(33, 'w'), "'" + std::string(32, 'w') + "...'"},
+    };
+    for (const auto& [word, quoted] : cases) EXPECT_EQ(quotedExcerpt(word), quoted) << word;
 }
 
 }  // namespace

@@ -8,15 +8,13 @@
 #include "flow/play_loop.h"
 #include "platform/internal/resets.h"
 #include "play_fixture.h"
+#include "test_keys.h"
 #include "test_support.h"
 #include "view/corridor_view.h"
 #include "view/depth_tables.h"
 
 namespace {
 
-constexpr KeyPress UP{0, 0x48}, DOWN{0, 0x50}, LEFT{0, 0x4B}, RIGHT{0, 0x4D};
-constexpr KeyPress ESCAPE{27, 0}, ENTER{13, 0}, SPACE{32, 0};
-constexpr KeyPress key(char c) { return KeyPress{static_cast<uint8_t>(c), 0}; }
 
 class PlayLoop : public HeadlessTest {
 protected:
@@ -118,7 +116,7 @@ TEST_F(PlayLoop, CommandKeysSetThePendingCommandOfTheirPlayer) {
 
 TEST_F(PlayLoop, KeysOutsideTheTableChangeNothing) {
     const std::vector<KeyPress> keys = {key('D'), key('A'), key('S'), key('W'), key('h'), key('k'),
-                                        key('m'), key('p'), key('x'), SPACE,    ENTER,    {0, 0x3B}};
+                                        key('m'), key('p'), key('x'), SPACE,    ENTER_KEY,    {0, 0x3B}};
     for (const KeyPress& k : keys) {
         SCOPED_TRACE(testing::Message() << "code " << int(k.code) << ", scan " << int(k.scan));
         fresh();
@@ -341,12 +339,12 @@ TEST_F(PlayLoop, EscapeOpensTheQuitDialogInTheMiddleOfTheKeys) {
         int16_t quitState;
         PlayerCommand rightCommand;
     } cases[] = {
-        {"keys after the answer are handled in the same turn", {ESCAPE, key('n'), UP}, QUIT_STATE_PLAYING,
+        {"keys after the answer are handled in the same turn", {ESCAPE_KEY, key('n'), UP}, QUIT_STATE_PLAYING,
          CMD_BITE},
-        {"keys before the answer go to the dialog", {ESCAPE, UP, key('n')}, QUIT_STATE_PLAYING, CMD_NONE},
-        {"keys before the Escape are handled first", {LEFT, ESCAPE, ESCAPE}, QUIT_STATE_PLAYING,
+        {"keys before the answer go to the dialog", {ESCAPE_KEY, UP, key('n')}, QUIT_STATE_PLAYING, CMD_NONE},
+        {"keys before the Escape are handled first", {LEFT, ESCAPE_KEY, ESCAPE_KEY}, QUIT_STATE_PLAYING,
          CMD_TURN_LEFT},
-        {"yes", {ESCAPE, key('y')}, QUIT_STATE_OVER, CMD_NONE},
+        {"yes", {ESCAPE_KEY, key('y')}, QUIT_STATE_OVER, CMD_NONE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,16 +8,12 @@
 #include "flow/main_sequence.h"
 #include "flow/quit_dialog.h"
 #include "platform/music.h"
+#include "test_keys.h"
 #include "test_support.h"
 #include "view/depth_tables.h"
 
 namespace {
 
-constexpr KeyPress key(char c) { return {static_cast<uint8_t>(c), 0}; }
-constexpr KeyPress extended(uint8_t scan) { return {0, scan}; }
-constexpr KeyPress ENTER{13, 0};
-constexpr KeyPress ESCAPE{27, 0};
-constexpr KeyPress UP = extended(0x48), DOWN = extended(0x50), LEFT = extended(0x4B), RIGHT = extended(0x4D);
 
 bool played(const std::vector<Tone>& begun, std::string_view music) {
     MusicSettings settings;
@@ -74,12 +70,12 @@ TEST_F(QuitDialog, OnlyTheWholeAnswerKeysCloseItAndEverythingElseIsDropped) {
         int16_t quitState;
         int keysLeft;
     } cases[] = {
-        {"Escape plays on", {ESCAPE}, QUIT_STATE_PLAYING, 0},
+        {"Escape plays on", {ESCAPE_KEY}, QUIT_STATE_PLAYING, 0},
         {"n plays on", {key('n')}, QUIT_STATE_PLAYING, 0},
         {"N plays on", {key('N')}, QUIT_STATE_PLAYING, 0},
         {"y quits", {key('y')}, QUIT_STATE_OVER, 0},
         {"Y quits", {key('Y')}, QUIT_STATE_OVER, 0},
-        {"Enter quits", {ENTER}, QUIT_STATE_OVER, 0},
+        {"Enter quits", {ENTER_KEY}, QUIT_STATE_OVER, 0},
         {"command, pace and other keys are dropped",
          {key('d'), key('a'), key('s'), key('w'), UP, DOWN, LEFT, RIGHT, key('+'), key('-'), key('x'), key(' '),
           key('n')},
@@ -87,7 +83,7 @@ TEST_F(QuitDialog, OnlyTheWholeAnswerKeysCloseItAndEverythingElseIsDropped) {
         // Read by their last character, these would be answers.
         {"extended keys are no yes", {extended('y'), extended('Y'), extended(13), key('n')}, QUIT_STATE_PLAYING, 0},
         {"extended keys are no no", {extended('n'), extended('N'), extended(27), key('Y')}, QUIT_STATE_OVER, 0},
-        {"keys behind the answer wait for play", {key('n'), key('d'), ESCAPE}, QUIT_STATE_PLAYING, 2},
+        {"keys behind the answer wait for play", {key('n'), key('d'), ESCAPE_KEY}, QUIT_STATE_PLAYING, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

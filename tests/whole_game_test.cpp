@@ -22,6 +22,7 @@
 #include "platform/host/key_queue.h"
 #include "platform/host/screen_pixels.h"
 #include "play_fixture.h"
+#include "test_keys.h"
 #include "test_support.h"
 
 namespace {
@@ -115,10 +116,6 @@ PlayerCommand eatAndBite(int16_t p) {
     return eatBalls(p);
 }
 
-constexpr KeyPress PLAYER_KEYS[2][5] = {
-    {{}, {'d', 0}, {'a', 0}, {'s', 0}, {'w', 0}},
-    {{}, {0, 0x4D}, {0, 0x4B}, {0, 0x50}, {0, 0x48}},
-};
 
 struct LevelEnd {
     int16_t level;
@@ -167,7 +164,7 @@ public:
         const PlayerCommand wanted = pilots[p](p);
         typedLastPoll = !typedLastPoll && wanted != CMD_NONE && game.players[p].command != wanted &&
                         keysQueued() == 0;
-        if (typedLastPoll) pressKey(PLAYER_KEYS[p][wanted]);
+        if (typedLastPoll) pressKey(commandKey(p, wanted));
     }
 
     // Keys come only from the pilots, as the game reads the keyboard.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scratch_folder.h"
+#include "test_keys.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ const GamePhase IN_PLAY{true, false};
 const GamePhase IN_DIALOG{false, true};
 const GamePhase ON_TITLE{false, false};
 
-// Key presses written as the game sees them: a character, or <scan code>.
-std::string written(const std::vector<KeyPress>& presses) {
-    std::string out;
-    for (KeyPress p : presses) out += p.code ? std::string(1, static_cast<char>(p.code)) : "<" + std::to_string(p.scan) + ">";
-    return out;
-}
 
 class GamepadsTest : public ::testing::Test {
 protected:
@@ -77,7 +72,7 @@ protected:
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             const PadInput got = pads.handle(event, phase);
-            out += written(got.keys) + (got.pause ? "<pause>" : "");
+            out += keysText(got.keys) + (got.pause ? "<pause>" : "");
         }
         return out;
     }

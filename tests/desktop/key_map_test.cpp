@@ -1,6 +1,7 @@
 // The keyboard as the game knows it: which key presses come from key-down
 // events, which from text, and what they are.
 #include "platform/desktop/key_map.h"
+#include "test_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -94,18 +95,14 @@ struct TypedKey {
 };
 
 std::string presses(KeyReader& reader, const std::vector<TypedKey>& keys) {
-    std::string out;
-    auto add = [&](KeyPress p) {
-        if (p.code) out += static_cast<char>(p.code);
-        else out += "<" + std::to_string(p.scan) + ">";
-    };
+    std::vector<KeyPress> out;
     for (const TypedKey& key : keys) {
-        if (auto press = reader.keyDown(keysym(key.position, key.mod))) add(*press);
+        if (auto press = reader.keyDown(keysym(key.position, key.mod))) out.push_back(*press);
         if (key.text)
-            for (KeyPress p : reader.text(key.text)) add(p);
+            for (KeyPress p : reader.text(key.text)) out.push_back(p);
         reader.otherEvent();  // the key-up
     }
-    return out;
+    return keysText(out);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/host/run_reset.h"
 #include "platform/host/screen_pixels.h"
+#include "test_keys.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
 constexpr HostTime START = 36000 * TIMER_HZ + 12345;  // not on a tick start
-constexpr KeyPress KEY_A{'a', 0};
-constexpr KeyPress KEY_B{'b', 0};
+constexpr KeyPress KEY_A = key('a');
+constexpr KeyPress KEY_B = key('b');
 
 // A wall clock in the test's hands: it moves only when the game computes or
 // the clock waits, and keys arrive at the wall moments the test names.
@@ -288,15 +289,34 @@ TEST(PacedClock, APauseDuringAPacedDrawingOutlastsTheNextWait) {
     EXPECT_TRUE(paced.clock.held());
 }
 
+// A game less than a second behind the wall catches up: its next waits end
+// at once. One further behind (the machine slept) is forgiven the lag: its
+// next wait takes its whole length on the wall.
 TEST(PacedClock, AFarLagIsForgivenNotCaughtUpInABurst) {
-    PacedHost paced;
-    useHost(paced);
-    freshRun();
-    paced.sleepUntil(afterTicks(START, 2), false);
-    paced.wall.t += std::chrono::minutes(10);  // the machine slept
-    const SteadyTime woke = paced.wall.t;
-    paced.sleepUntil(afterTicks(paced.now(), 2), false);
-    EXPECT_GT(paced.wall.t - woke, milliseconds(50));
+    const struct {
+        std::chrono::nanoseconds lag;
+        bool forgiven;
+    } cases[] = {
+        {milliseconds(300), false},
+        {milliseconds(900), false},
+        {milliseconds(1500), true},
+        {std::chrono::minutes(10), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::chrono::duration_cast<milliseconds>(c.lag).count());
+        PacedHost paced;
+        useHost(paced);
+        freshRun();
+        paced.sleepUntil(afterTicks(START, 2), false);
+        paced.wall.t += c.lag;
+        const SteadyTime woke = paced.wall.t;
+        paced.sleepUntil(afterTicks(paced.now(), 2), false);  // 110 ms of the game's time
+        if (c.forgiven) {
+            EXPECT_GT(paced.wall.t - woke, milliseconds(100));
+        } else {
+            EXPECT_EQ(paced.wall.t, woke);
+        }
+    }
 }
 
 TEST(PacedClock, AnEndAtOnceRunsTheGameOnWithoutTheWall) {

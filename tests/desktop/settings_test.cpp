@@ -109,6 +109,12 @@ TEST(SettingsFile, NamesTheLineAndTheFaultOfABadFile) {
         {"[keys]\nleft-jump = J\n", "2: unknown key 'left-jump' in [keys] (there are left-turn-right ... right-bite)"},
         {"[keys]\nright-bite = Escape\n", "2: right-bite: Escape keeps its own job"},
         {"[keys]\nleft-bite = F10\n", "2: left-bite: F10 keeps its own job"},
+        {"[keys]\nleft-bite = Return\n", "2: left-bite: Return keeps its own job"},
+        {"[keys]\nleft-bite = Keypad Enter\n", "2: left-bite: Keypad Enter keeps its own job"},
+        {"[keys]\nright-turn-back = F11\n", "2: right-turn-back: F11 keeps its own job"},
+        {"[keys]\nright-turn-left = Pause\n", "2: right-turn-left: Pause keeps its own job"},
+        // A byte-order mark is the file's, at its start only.
+        {"[options]\n\xEF\xBB\xBFscale = 2\n", "2: unknown key '\xef\xbb\xbfscale' in [options]"},
         // Bound twice: against a key left as it is, and between two lines.
         {"[keys]\nleft-bite = Up\n", "2: Up is bound twice: left-bite and right-bite"},
         {"[keys]\nleft-bite = J\n\nright-bite = j\n", "4: J is bound twice: left-bite and right-bite"},
@@ -295,5 +301,15 @@ TEST(Settings, AGameOptionsBadValueIsToldAlikeWhereverItIsGiven) {
 
         EXPECT_FALSE(parseScript("start " + name + " " + c.value + "\n", error));
         EXPECT_EQ(error, "line 1: " + name + " " + c.fault);
+    }
+}
+
+// An editor may begin the file with a UTF-8 byte-order mark: it is no part of
+// the first line.
+TEST(SettingsFile, AByteOrderMarkAtTheStartIsSkipped) {
+    for (const std::string first : {"[options]", "# settings"}) {
+        Settings s;
+        EXPECT_EQ(readText("\xEF\xBB\xBF" + first + "\n[options]\nscale = 2\n", s), "") << first;
+        EXPECT_EQ(s.desktop.window.scale, 2);
     }
 }
