@@ -29,7 +29,8 @@ foreach(program vok-tirn vok-tirn-headless)
       -DCMAKE_INSTALL_FULL_BINDIR=${CMAKE_INSTALL_FULL_BINDIR}
       -P ${CMAKE_SOURCE_DIR}/cmake/fill-manual.cmake
     COMMAND gzip -9 --no-name --force --keep ${manual}
-    DEPENDS vok-tirn-option-docs ${template} ${CMAKE_SOURCE_DIR}/cmake/fill-manual.cmake
+    # The changelog changes with the history, and with it the release's date.
+    DEPENDS vok-tirn-option-docs ${template} ${CMAKE_SOURCE_DIR}/cmake/fill-manual.cmake ${VOK_TIRN_CHANGELOG}
     COMMENT "Writing the manual page ${program}(6)"
     VERBATIM)
   list(APPEND VOK_TIRN_MANUALS ${manual})
