@@ -106,7 +106,7 @@ function makeLink(canvas) {
   const context = canvas.getContext("2d");
   const page = {
     events: [], waker: null, timer: null, image: null, dead: false,
-    presents: 0, firstPresentAt: 0, keyWaits: 0, soundHeld: false, volumeChanged: false,
+    presents: 0, firstPresentAt: 0, lastPresentAt: 0, keyWaits: 0, soundHeld: false, volumeChanged: false,
     asked: { state: [], saved: [] },
     canvas,
     push(event) {
@@ -131,7 +131,8 @@ function makeLink(canvas) {
         page.image = context.createImageData(width, height);
       page.image.data.set(rgba);
       context.putImageData(page.image, 0, 0);
-      if (!page.presents++) page.firstPresentAt = performance.now();
+      page.lastPresentAt = performance.now();
+      if (!page.presents++) page.firstPresentAt = page.lastPresentAt;
     },
     sound(numbers, volume) {
       const level = liveVolume(volume);
@@ -345,6 +346,7 @@ function startPage() {
     state: () => link.askState(),
     presents: () => link.presents,
     firstPresentAt: () => link.firstPresentAt,
+    lastPresentAt: () => link.lastPresentAt,
     keyWaits: () => link.keyWaits,
   });
   window.vokTirn = exposed;
