@@ -95,11 +95,12 @@ uint64_t hashOf(const std::string& text) {
 
 void printFigures(const NetworkFigures& f) {
     std::fprintf(stderr,
-                 "%s: network: input delay %d, round trip %.2f ms, %lld ticks, %lld waits for %.1f ms, "
+                 "%s: network: input delay %d, round trip %.2f ms, %lld ticks, %lld waits for %.1f ms (longest %.1f), "
                  "%llu bytes sent, %llu received, in %.3f s\n",
                  PROGRAM, f.inputDelay, static_cast<double>(f.roundTrip.count()) / 1000.0,
                  static_cast<long long>(f.ticks), static_cast<long long>(f.waits),
-                 static_cast<double>(f.waited.count()) / 1000.0, static_cast<unsigned long long>(f.bytesSent),
+                 static_cast<double>(f.waited.count()) / 1000.0, static_cast<double>(f.longestWait.count()) / 1000.0,
+                 static_cast<unsigned long long>(f.bytesSent),
                  static_cast<unsigned long long>(f.bytesReceived), static_cast<double>(f.playTime.count()) / 1e6);
 }
 

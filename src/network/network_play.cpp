@@ -1,5 +1,6 @@
 #include "network/network_play.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -247,7 +248,9 @@ TickKeys NetworkPlay::keysAt(int64_t tick) {
                                                          : "the other player left" + at);
             end(1, LeaveReason::LEAVING);
         }
-        counted.waited += std::chrono::duration_cast<std::chrono::microseconds>(steady_clock::now() - since);
+        const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(steady_clock::now() - since);
+        counted.waited += wait;
+        counted.longestWait = std::max(counted.longestWait, wait);
     }
     if (endStatus) return {{}, endStatus};
     if (lockstep->bothEnded()) {

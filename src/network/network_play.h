@@ -22,7 +22,7 @@ struct NetworkFigures {
     std::chrono::microseconds roundTrip{0};  // measured while connecting (the host)
     int64_t ticks = 0;
     int64_t waits = 0;  // tick starts at which the other's keys were not yet there
-    std::chrono::microseconds waited{0};
+    std::chrono::microseconds waited{0}, longestWait{0};
     uint64_t bytesSent = 0, bytesReceived = 0;
     std::chrono::microseconds playTime{0};
 };

@@ -4,9 +4,8 @@
 #include <ifaddrs.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <cstring>
-
-#include <enet/time.h>
 
 #include "options/option_table.h"
 
@@ -146,6 +145,7 @@ SessionEvent Session::next(std::chrono::milliseconds wait) {
             }
             peer = event.peer;
             linked = true;
+            linkedAt = enet_time_get();
             giveUpAfter(peer, PEER_TIMEOUT);
             return connectedEvent();
         case ENET_EVENT_TYPE_RECEIVE: {
@@ -182,9 +182,13 @@ SessionEvent Session::next(std::chrono::milliseconds wait) {
 
 // ENet gives a peer up only at a retransmission, which backs off ever
 // longer; the link is given up as soon as nothing at all (not even an
-// acknowledgement or a ping, every half second) has come for the timeout.
+// acknowledgement or a ping, every half second) has come for the timeout
+// since the link was made. (ENet notes the time of acknowledgements only.)
 bool Session::silentPeer() const {
-    return linked && ENET_TIME_DIFFERENCE(enet_time_get(), peer->lastReceiveTime) >= PEER_TIMEOUT.count();
+    if (!linked) return false;
+    const enet_uint32 now = enet_time_get();
+    const enet_uint32 silence = std::min<enet_uint32>(now - peer->lastReceiveTime, now - linkedAt);
+    return silence >= PEER_TIMEOUT.count();
 }
 
 SessionEvent Session::leftInSilence() {

@@ -84,4 +84,5 @@ private:
     ENetHost* host = nullptr;
     ENetPeer* peer = nullptr;  // the one peer, connected or (the guest's) connecting
     bool linked = false;
+    enet_uint32 linkedAt = 0;  // ENet's clock when the link was made
 };

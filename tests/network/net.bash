@@ -8,6 +8,7 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/vok-tirn-net.XXXXXX")
 KEEP_WORK=${VOK_TIRN_E2E_KEEP:-}
 cleanup_work() { [ -n "$KEEP_WORK" ] && echo "kept $WORK" || rm -rf "$WORK"; }
 trap cleanup_work EXIT
+trap 'exit 1' INT TERM
 
 # Every runner a test starts ends by itself within this time, or is killed.
 RUN_LIMIT=${RUN_LIMIT:-60}
@@ -20,7 +21,7 @@ start_host() {  # NAME [ENV=VALUE...] ARGS...
   shift
   for try in 1 2 3 4 5; do
     PORT=$((20000 + RANDOM % 40000))
-    timeout -k 2 "$RUN_LIMIT" env "${HOST_ENV[@]}" "$RUNNER" --host "$PORT" "$@" >"$WORK/$name.host.out" 2>&1 &
+    timeout -k 2 "$RUN_LIMIT" "${HOST_IN[@]}" env "${HOST_ENV[@]}" "$RUNNER" --host "$PORT" "$@" >"$WORK/$name.host.out" 2>&1 &
     HOST_PID=$!
     for _ in $(seq 200); do
       grep -q 'waiting for the other player' "$WORK/$name.host.out" && return 0
@@ -33,16 +34,18 @@ start_host() {  # NAME [ENV=VALUE...] ARGS...
   return 1
 }
 HOST_ENV=()
+HOST_IN=()  # the command a host runs in (ip netns exec NAME), if any
 
 # Joins the host started last, in the foreground; GUEST_STATUS is its exit.
 join_host() {  # NAME ARGS...
   local name=$1
   shift
-  timeout -k 2 "$RUN_LIMIT" env "${GUEST_ENV[@]}" "$RUNNER" --join "${JOIN_ADDRESS:-127.0.0.1}:$PORT" "$@" \
+  timeout -k 2 "$RUN_LIMIT" "${GUEST_IN[@]}" env "${GUEST_ENV[@]}" "$RUNNER" --join "${JOIN_ADDRESS:-127.0.0.1}:$PORT" "$@" \
     >"$WORK/$name.guest.out" 2>&1
   GUEST_STATUS=$?
 }
 GUEST_ENV=()
+GUEST_IN=()
 
 # Waits for the host started last; HOST_STATUS is its exit.
 await_host() {
@@ -51,14 +54,13 @@ await_host() {
 }
 
 # A whole game: the host plays NAME.host.script, the guest NAME.guest.script,
-# each recording it and saving the state at its end; extra ARGS go to both.
+# each recording it and saving the state at its end; ARGS go to the host.
 play_game() {  # NAME ARGS...
   local name=$1
   shift
   start_host "$name" --record "$WORK/$name.host.rec" --save-state "$WORK/$name.host.json" "$@" \
     "$WORK/$name.host.script" || return 1
-  join_host "$name" --record "$WORK/$name.guest.rec" --save-state "$WORK/$name.guest.json" "$@" \
-    "$WORK/$name.guest.script"
+  join_host "$name" --record "$WORK/$name.guest.rec" --save-state "$WORK/$name.guest.json" "$WORK/$name.guest.script"
   await_host
 }
 
@@ -70,6 +72,19 @@ replays_to() {  # RECORDING STATE
 
 keys_in() {  # the keys on a script's key lines
   awk '$1 == "key" { n += NF - 1 } END { print n + 0 }' "$@"
+}
+
+# From a runner's closing line: the input delay, the waits, their time and
+# the longest (ms).
+figure() {  # NAME.host|NAME.guest delay|waits|waited|longest
+  local line
+  line=$(grep 'network: input delay' "$WORK/$1.out")
+  case $2 in
+    delay) sed 's/.*input delay \([0-9]*\),.*/\1/' <<<"$line" ;;
+    waits) sed 's/.* \([0-9]*\) waits for.*/\1/' <<<"$line" ;;
+    waited) sed 's/.* waits for \([0-9]*\)\.[0-9]* ms.*/\1/' <<<"$line" ;;
+    longest) sed 's/.*(longest \([0-9]*\)\.[0-9]*).*/\1/' <<<"$line" ;;
+  esac
 }
 
 tick_of() {  # the tick a state file holds
