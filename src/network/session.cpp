@@ -11,7 +11,12 @@
 
 namespace {
 
-constexpr std::size_t CHANNELS = 1;
+// Messages go reliably and in order on channel 0; channel 1 carries signs of
+// life, unsequenced, so that one gets through as soon as a cut link heals,
+// whatever the reliable channel still waits to resend.
+constexpr std::size_t CHANNELS = 2;
+constexpr uint8_t LIFE_CHANNEL = 1;
+constexpr std::chrono::milliseconds LIFE_PERIOD{250};
 // The host takes a second connection only to refuse it.
 constexpr std::size_t HOST_PEERS = 2;
 
@@ -36,9 +41,11 @@ void harden(ENetHost* host) {
     host->maximumWaitingData = 64 * 1024;
 }
 
+// ENet's own timeout, which it checks only at its ever later resends, is
+// left well beyond the silence the session watches for itself.
 void giveUpAfter(ENetPeer* peer, std::chrono::milliseconds silence) {
     const auto ms = static_cast<enet_uint32>(silence.count());
-    enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, ms, ms);
+    enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, 2 * ms, 6 * ms);
 }
 
 std::string addressName(const ENetAddress& address) {
@@ -133,10 +140,16 @@ void Session::send(const Message& message) {
 SessionEvent Session::next(std::chrono::milliseconds wait) {
     const auto until = std::chrono::steady_clock::now() + wait;
     while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        showLife();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::min(until, lastLifeShown + LIFE_PERIOD) - std::chrono::steady_clock::now());
         ENetEvent event{};
         const int got = enet_host_service(host, &event, static_cast<enet_uint32>(std::max<int64_t>(0, left.count())));
-        if (got <= 0) return silentPeer() ? leftInSilence() : SessionEvent{};
+        if (got <= 0) {
+            if (silentPeer()) return leftInSilence();
+            if (std::chrono::steady_clock::now() >= until) return {};
+            continue;
+        }
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             if (peer && event.peer != peer) {
@@ -145,11 +158,16 @@ SessionEvent Session::next(std::chrono::milliseconds wait) {
             }
             peer = event.peer;
             linked = true;
-            linkedAt = enet_time_get();
+            lastHeard = std::chrono::steady_clock::now();
             giveUpAfter(peer, PEER_TIMEOUT);
             return connectedEvent();
         case ENET_EVENT_TYPE_RECEIVE: {
             const bool ours = event.peer == peer;
+            if (ours) lastHeard = std::chrono::steady_clock::now();
+            if (event.channelID == LIFE_CHANNEL) {
+                enet_packet_destroy(event.packet);
+                break;
+            }
             SessionEvent result;
             result.kind = SessionEvent::MESSAGE;
             if (ours) {
@@ -180,15 +198,22 @@ SessionEvent Session::next(std::chrono::milliseconds wait) {
     }
 }
 
-// ENet gives a peer up only at a retransmission, which backs off ever
-// longer; the link is given up as soon as nothing at all (not even an
-// acknowledgement or a ping, every half second) has come for the timeout
-// since the link was made. (ENet notes the time of acknowledgements only.)
+void Session::showLife() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!linked || now - lastLifeShown < LIFE_PERIOD) return;
+    lastLifeShown = now;
+    ENetPacket* packet = enet_packet_create(nullptr, 0, ENET_PACKET_FLAG_UNSEQUENCED);
+    if (packet && enet_peer_send(peer, LIFE_CHANNEL, packet) != 0) enet_packet_destroy(packet);
+    enet_host_flush(host);
+}
+
+// A peer is given up when nothing at all has come from it for the timeout:
+// no message, no sign of life, no acknowledgement (which ENet notes).
 bool Session::silentPeer() const {
     if (!linked) return false;
-    const enet_uint32 now = enet_time_get();
-    const enet_uint32 silence = std::min<enet_uint32>(now - peer->lastReceiveTime, now - linkedAt);
-    return silence >= PEER_TIMEOUT.count();
+    const auto heard = std::chrono::milliseconds(enet_time_get() - peer->lastReceiveTime);
+    const auto silence = std::min<std::chrono::steady_clock::duration>(std::chrono::steady_clock::now() - lastHeard, heard);
+    return silence >= PEER_TIMEOUT;
 }
 
 SessionEvent Session::leftInSilence() {

@@ -78,11 +78,13 @@ public:
     static std::string localAddresses();
 
 private:
+    void showLife();
     bool silentPeer() const;
     SessionEvent leftInSilence();
 
     ENetHost* host = nullptr;
     ENetPeer* peer = nullptr;  // the one peer, connected or (the guest's) connecting
     bool linked = false;
-    enet_uint32 linkedAt = 0;  // ENet's clock when the link was made
+    std::chrono::steady_clock::time_point lastHeard;      // from the peer, or the link made
+    std::chrono::steady_clock::time_point lastLifeShown;  // to the peer
 };
