@@ -5,11 +5,16 @@
 #include <span>
 #include <string>
 
+#include "files/standard_output.h"
 #include "options/desktop_options.h"
+#include "platform/desktop/ending_signals.h"
 #include "session/desktop_request.h"
 #include "session/desktop_session.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// The whole program, but for the standard output's close.
+int run(int argc, char** argv) {
     std::string error;
     bool usage = false;
     std::optional<DesktopRequest> request = desktopRequest(std::span(argv + 1, argv + argc), error, usage);
@@ -24,4 +29,15 @@ int main(int argc, char** argv) {
     case DesktopRequest::PLAY: break;
     }
     return playDesktopGame(*request);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    catchEndingSignals();
+    const int status = run(argc, argv);
+    std::string error;
+    if (closeStandardOutput(error)) return status;
+    std::fprintf(stderr, "vok-tirn: %s\n", error.c_str());
+    return status != 0 ? status : 1;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "test_support.h"
@@ -85,14 +86,67 @@ TEST(OutputFile, AFailureNamesThePathAndTheReason) {
 
 TEST(OutputFile, EachLineIsOnDiskAsSoonAsWritten) {
     const fs::path path = freshDir("lines") / "recording";
+    std::ofstream(path) << "an old recording\n";
     LineFile lines;
     std::string error;
     ASSERT_TRUE(lines.open(path, error)) << error;
+    // Opened, it is as it was until the first line.
+    EXPECT_EQ(fileBytes(path), "an old recording\n");
     ASSERT_TRUE(lines.writeLine("# first", error)) << error;
     EXPECT_EQ(fileBytes(path), "# first\n");
     ASSERT_TRUE(lines.writeLine("ticks 3", error)) << error;
     EXPECT_EQ(fileBytes(path), "# first\nticks 3\n");
     ASSERT_TRUE(lines.close(error)) << error;
+}
+
+TEST(OutputFile, AFileMadeForLinesThatNeverCameIsRemoved) {
+    const fs::path dir = freshDir("no-lines");
+    fs::create_symlink("target", dir / "link");
+    for (const char* name : {"new", "link"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        {
+            LineFile lines;
+            ASSERT_TRUE(lines.open(dir / name, error)) << error;
+        }
+        EXPECT_FALSE(fs::exists(dir / "new"));
+        EXPECT_FALSE(fs::exists(dir / "target"));
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+}
+
+// A check before a long game: whether the path could be written, without a
+// change to anything, and the reason where not.
+TEST(OutputFile, ACheckFindsWhatAWriteWouldAndChangesNothing) {
+    const fs::path dir = freshDir("check");
+    std::ofstream(dir / "old.json") << "old";
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* reason;  // "" where it can be written
+    } cases[] = {
+        {(dir / "old.json").string(), ""},
+        {(dir / "new.json").string(), ""},
+        {(dir / "fifo").string(), ""},  // not opened: no reader waits
+        {"/dev/null", ""},
+        {(dir / "folder").string(), "Is a directory"},
+        {(dir / "missing/new.json").string(), "No such file or directory"},
+        {"/dev/full/x", "Not a directory"},
+        {"", "no file name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        EXPECT_EQ(OutputFile::check(c.path, error), *c.reason == '\0');
+        if (*c.reason != '\0') {
+            EXPECT_EQ(error, "cannot write " + c.path + ": " + c.reason);
+        }
+    }
+    EXPECT_EQ(fileBytes(dir / "old.json"), "old");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 3);  // old.json, folder and fifo: nothing made, nothing left
 }
 
 }  // namespace

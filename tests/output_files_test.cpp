@@ -362,6 +362,10 @@ TEST(OutputFiles, AsRootTheSystemsRulesDecideWhatIsReplacedAndAReplacedFileKeeps
          [](const fs::path& dir, const std::string& reference) {
              EXPECT_EQ(fileBytes(dir / "source.json"), reference);
              EXPECT_EQ(fs::equivalent(dir / "source.json", dir / "mounted.json"), true);
+             // Checked before a game, it is not emptied.
+             std::string error;
+             EXPECT_TRUE(OutputFile::check(dir / "mounted.json", error)) << error;
+             EXPECT_EQ(fileBytes(dir / "source.json"), reference);
              EXPECT_EQ(umount2((dir / "mounted.json").c_str(), MNT_DETACH), 0);
          }},
     };

@@ -151,10 +151,12 @@ bool OutputFile::open(const std::string& path) {
         return true;
     }
     if (!located || mountedOnItsOwn(reached, folder)) {
-        // Written in place, as a shell redirect writes it.
+        // Written in place, as a shell redirect writes it, once there is
+        // something to write.
         fd = reached;
         reached = -1;
-        return ftruncate(fd, 0) == 0 || fail(systemReason());
+        emptyFirst = true;
+        return true;
     }
     return openReplacement(status);
 }
@@ -190,6 +192,8 @@ bool OutputFile::write(std::string_view bytes) {
 }
 
 bool OutputFile::writeOut() {
+    if (emptyFirst && ftruncate(fd, 0) != 0) return fail(systemReason());
+    emptyFirst = false;
     if (!writeAll(fd, pending)) return fail(systemReason());
     pending.clear();
     return true;
@@ -221,7 +225,17 @@ bool OutputFile::commit() {
     return true;
 }
 
+bool OutputFile::check(const std::string& path, std::string& error) {
+    struct stat status {};
+    if (!path.empty() && stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode)) return true;
+    OutputFile file;
+    if (file.open(path)) return true;
+    error = file.error();
+    return false;
+}
+
 void OutputFile::abandon() {
+    emptyFirst = false;
     if (fd >= 0) ::close(fd);
     fd = -1;
     if (!temporary.empty()) unlinkat(folder, temporary.c_str(), 0);
@@ -250,17 +264,18 @@ bool writeWholeFile(const std::string& path, std::string_view content, std::stri
 
 LineFile::~LineFile() {
     if (fd >= 0) ::close(fd);
+    // A file made for lines that never came goes again.
+    if (created && whole == 0 && folder >= 0) unlinkat(folder, name.c_str(), 0);
+    if (folder >= 0) ::close(folder);
 }
 
 bool LineFile::open(const std::string& newPath, std::string& error) {
     path = newPath;
-    failed = false;
-    whole = 0;
     if (path.empty()) {
         error = failure(path, "no file name");
         return false;
     }
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    fd = openForWriting(path, created);
     if (fd < 0) {
         error = failure(path, systemReason());
         return false;
@@ -272,11 +287,21 @@ bool LineFile::open(const std::string& newPath, std::string& error) {
         fd = -1;
         return false;
     }
+    emptied = !S_ISREG(status.st_mode);
+    if (created) locate(fd, status, folder, name);
     return true;
 }
 
 bool LineFile::writeLine(std::string_view line, std::string& error) {
     if (fd < 0 || failed) return false;
+    if (!emptied) {
+        if (ftruncate(fd, 0) != 0) {
+            error = failure(path, systemReason());
+            failed = true;
+            return false;
+        }
+        emptied = true;
+    }
     std::string text(line);
     text += '\n';
     if (writeAll(fd, text)) {

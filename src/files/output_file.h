@@ -40,6 +40,11 @@ public:
 
     const std::string& error() const { return reason; }
 
+    // Whether the path could be written now, found as open() finds it, with
+    // "cannot write PATH: REASON" in error if not; nothing is changed, and a
+    // named pipe is not opened (its reader would see its end).
+    static bool check(const std::string& path, std::string& error);
+
 private:
     bool openReplacement(const struct stat& reachedStatus);
     bool writeOut();
@@ -53,6 +58,7 @@ private:
     dev_t reachedDevice = 0;
     ino_t reachedInode = 0;
     bool created = false;   // the open made the file reached, empty, for this write
+    bool emptyFirst = false;  // written in place: emptied before the first bytes
     std::string name;       // the file reached's name in its folder
     std::string temporary;  // the new file's name there; empty when written directly
     std::string shownPath;  // the path as given, for messages
@@ -66,10 +72,11 @@ bool writeWholeFile(const std::string& path, std::string_view content, std::stri
 
 // A file written line by line, each line handed to the system as it is
 // written, so that what has been written survives a crash of the program. The
-// path is opened as a shell redirect opens it; a folder or a block device is
-// refused. A line is written whole or not at all: after a short or failed
-// write the file is cut back to its last whole line, and the file takes no
-// more lines.
+// path is opened as a shell redirect opens it, but a file there is emptied
+// only when the first line is written, and a file the open made is removed if
+// no line ever is; a folder or a block device is refused. A line is written
+// whole or not at all: after a short or failed write the file is cut back to
+// its last whole line, and the file takes no more lines.
 class LineFile {
 public:
     LineFile() = default;
@@ -85,6 +92,10 @@ public:
 private:
     int fd = -1;
     bool failed = false;
-    off_t whole = 0;  // bytes of whole lines written
+    bool emptied = false;  // of what the file held before
+    bool created = false;
+    int folder = -1;       // where the file made is, and its name there
+    std::string name;
+    off_t whole = 0;       // bytes of whole lines written
     std::string path;
 };

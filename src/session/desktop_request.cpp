@@ -1,7 +1,10 @@
 #include "session/desktop_request.h"
 
 #include "files/input_file.h"
+#include "files/output_file.h"
+#include "files/same_file.h"
 #include "options/desktop_options.h"
+#include "options/excerpt.h"
 #include "options/runner_options.h"
 
 namespace {
@@ -40,6 +43,25 @@ Asked askedOf(const CommandLine& line, DesktopRequest& request) {
     return asked;
 }
 
+struct NamedFile {
+    const char* by;    // the option or setting that names it
+    std::string path;  // "" when none is named
+    bool written;
+};
+
+// Two of the files named being one, of which at least one is written: what
+// is wrong, or "".
+std::string fileNamedTwice(const std::vector<NamedFile>& files) {
+    for (std::size_t a = 0; a < files.size(); ++a)
+        for (std::size_t b = a + 1; b < files.size(); ++b) {
+            const NamedFile &first = files[a], &second = files[b];
+            if (first.path.empty() || second.path.empty() || !(first.written || second.written)) continue;
+            if (sameFile(first.path, second.path))
+                return std::string(first.by) + " and " + second.by + " name one file, " + quotedExcerpt(second.path);
+        }
+    return "";
+}
+
 }  // namespace
 
 std::optional<DesktopRequest> desktopRequest(std::span<char* const> arguments, std::string& error, bool& usage) {
@@ -47,7 +69,7 @@ std::optional<DesktopRequest> desktopRequest(std::span<char* const> arguments, s
     const std::optional<CommandLine> line = parseCommandLine(desktopProgram(), arguments, error);
     if (!line) return std::nullopt;
     if (!line->operands.empty()) {
-        error = "unexpected argument " + line->operands[0];
+        error = "unexpected argument " + quotedExcerpt(line->operands[0]);
         return std::nullopt;
     }
     DesktopRequest request;
@@ -71,6 +93,23 @@ std::optional<DesktopRequest> desktopRequest(std::span<char* const> arguments, s
         return std::nullopt;
     }
     if (request.action == DesktopRequest::PRINT_SETTINGS) return request;
+
+    // No file is written over another the game reads or writes.
+    usage = true;
+    error = fileNamedTwice({
+        {"the settings file", asked.settingsPath, false},
+        {"the pad mappings file", settings.desktop.padMappingsFile, false},
+        {"--replay", asked.replayPath, false},
+        {"--record", request.recordPath, true},
+        {"--save-state", request.savePath, true},
+    });
+    if (!error.empty()) return std::nullopt;
+    // The state is written at the game's end: whether it can be is found now.
+    usage = false;
+    if (!request.savePath.empty() && !OutputFile::check(request.savePath, error)) {
+        error = "--save-state: " + error;
+        return std::nullopt;
+    }
 
     request.run.firstLevel = static_cast<int16_t>(settings.level);
     request.run.players = settings.players;

@@ -18,7 +18,8 @@ namespace {
 
 int closeDown(DesktopHost& host, int status) {
     host.close();
-    SDL_Quit();
+    // SDL's goodbye to a display gone would wait on it for ever.
+    if (!host.displayWentAway()) SDL_Quit();
     return status;
 }
 
@@ -34,8 +35,10 @@ GamePhase gamePhase() {
 int playDesktopGame(DesktopRequest& request) {
     RunSettings& run = request.run;
     const bool recording = !request.recordPath.empty();
+    // Opened before the window, so that a path that cannot be written is
+    // told at once; emptied only by its first line, once the game has started.
     Recorder recorder;
-    if (recording && !recorder.open(request.recordPath)) return 1;
+    if (recording && !recorder.open(request.recordPath)) return 2;
 
     DesktopHost host;
     std::string error;
@@ -43,11 +46,23 @@ int playDesktopGame(DesktopRequest& request) {
         std::fprintf(stderr, "vok-tirn: %s\n", error.c_str());
         return closeDown(host, 1);
     }
+    // A recording that cannot be written ends, told; the game plays on.
     if (recording) {
         run.startTime = host.startMoment();
-        if (!recorder.start(run)) return closeDown(host, 1);
+        recorder.start(run);
         host.watchKeys([&](HostTime moment, std::span<const KeyPress> keys) { recorder.keys(moment, keys); });
     }
+    // The files as the game ends at the moment: false when one could not be written.
+    auto finishFiles = [&](HostTime end) {
+        bool written = !recording || recorder.finish(end);
+        if (!request.savePath.empty() &&
+            !writeWholeFile(request.savePath, stateJson(host.presentMoment(), host.ticksSinceStart()), error)) {
+            std::fprintf(stderr, "vok-tirn: %s\n", error.c_str());
+            written = false;
+        }
+        return written;
+    };
+    host.whenDisplayLost([&] { finishFiles(host.presentMoment()); });
     if (request.replay) host.replay(request.replay->keys, request.replay->end);
     host.watchGame(gamePhase);
     useHost(host);
@@ -65,11 +80,6 @@ int playDesktopGame(DesktopRequest& request) {
     // An interrupted game has run on to a tick start, where its recording
     // ends; one that ended by itself ends before the next.
     const HostTime end = interrupted ? host.presentMoment() : nextTickStart(host.presentMoment());
-    if (recording && !recorder.finish(end)) status = 1;
-    if (!request.savePath.empty() &&
-        !writeWholeFile(request.savePath, stateJson(host.presentMoment(), host.ticksSinceStart()), error)) {
-        std::fprintf(stderr, "vok-tirn: %s\n", error.c_str());
-        status = 1;
-    }
+    if (!finishFiles(end) || host.displayWentAway()) status = 1;
     return closeDown(host, status);
 }

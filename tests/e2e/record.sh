@@ -32,24 +32,14 @@ status=$?
 check "--record with --replay: exit 2 (got $status)" [ "$status" -eq 2 ]
 env -u DISPLAY "$GAME" --record "$WORK/no-such-folder/r.script" >/dev/null 2>"$WORK/unwritable.out"
 status=$?
-check "a recording that cannot be written: exit 1 (got $status) before any window, saying why: $(cat "$WORK/unwritable.out")" \
-  bash -c "[ $status -eq 1 ] && grep -q 'cannot write .*no-such-folder/r.script: No such file or directory' '$WORK/unwritable.out'"
+check "a recording that cannot be written: exit 2 (got $status) before any window, saying why: $(cat "$WORK/unwritable.out")" \
+  bash -c "[ $status -eq 2 ] && grep -q 'cannot write .*no-such-folder/r.script: No such file or directory' '$WORK/unwritable.out'"
 
 if ! start_x_session "$WORK"; then
   echo "SKIPPED: no X session for the window checks: $X_FAILURE"
   [ "$failures" -eq 0 ] && exit 77
   exit 1
 fi
-
-# The runner plays the recording and writes the state (and a screenshot) at
-# its end; the state must be the one the desktop saved, to the byte.
-replays_to_saved_state() {  # NAME
-  local name=$1
-  { cat "$WORK/$name.script"; echo "state $WORK/$name.replayed.json"; echo "screenshot $WORK/$name.replayed.png"; } \
-    >"$WORK/$name.replay"
-  "$RUNNER" "$WORK/$name.replay" >"$WORK/$name.runner.out" 2>&1 || return 1
-  diff "$WORK/$name.saved.json" "$WORK/$name.replayed.json" >"$WORK/$name.diff"
-}
 
 keys_recorded() {  # the keys on the recording's key lines
   awk '$1 == "key" { n += NF - 1 } END { print n + 0 }' "$1"

@@ -106,6 +106,17 @@ colour_count() {
       END { print n + 0 }'
 }
 
+# The runner (RUNNER) plays the recording WORK/NAME.script and writes the state
+# (and a screenshot) at its end; the state must be the one the desktop saved in
+# WORK/NAME.saved.json, to the byte.
+replays_to_saved_state() {  # NAME
+  local name=$1
+  { cat "$WORK/$name.script"; echo "state $WORK/$name.replayed.json"; echo "screenshot $WORK/$name.replayed.png"; } \
+    >"$WORK/$name.replay"
+  "$RUNNER" "$WORK/$name.replay" >"$WORK/$name.runner.out" 2>&1 || return 1
+  diff "$WORK/$name.saved.json" "$WORK/$name.replayed.json" >"$WORK/$name.diff"
+}
+
 # Waits up to SECONDS for the game to end; sets STATUS to its exit status, or
 # "running".
 wait_for_exit() {  # wait_for_exit SECONDS

@@ -95,7 +95,7 @@ void DesktopHost::updateNote(SteadyTime at) {
 void DesktopHost::handle(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN && event.type != SDL_TEXTINPUT) keyReader.otherEvent();
     switch (event.type) {
-    case SDL_QUIT: requestEnd(endingSignalCaught()); break;
+    case SDL_QUIT: requestEnd(endingSignal()); break;
     case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
     case SDL_MOUSEMOTION: window.pointerAt(event.motion.x, event.motion.y); break;
     case SDL_RENDER_TARGETS_RESET:
@@ -114,6 +114,7 @@ void DesktopHost::handle(const SDL_Event& event) {
 void DesktopHost::handleEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
+    if (endingSignal() != 0) requestEnd(endingSignal());
     const SteadyTime at = steady_clock::now();
     updateNote(at);
     // A game that draws on through waits already over is still shown at the
@@ -132,9 +133,10 @@ void DesktopHost::waitWall(std::optional<SteadyTime> until) {
         const SteadyTime due = lastPresent + presentPeriod();
         if (!wake || due < *wake) wake = due;
     }
+    // A signal does not wake SDL's wait: the wait looks for one now and then.
+    const SteadyTime t = steady_clock::now();
+    if (!wake || *wake > t + SIGNAL_LOOK_PERIOD) wake = t + SIGNAL_LOOK_PERIOD;
     SDL_Event event;
-    const bool got = wake ? SDL_WaitEventTimeout(&event, timeoutMilliseconds(steady_clock::now(), *wake))
-                          : SDL_WaitEvent(&event);
-    if (got) handle(event);
+    if (SDL_WaitEventTimeout(&event, timeoutMilliseconds(t, *wake))) handle(event);
     handleEvents();
 }

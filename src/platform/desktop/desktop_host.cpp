@@ -19,7 +19,6 @@ bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
     pauseOnFocusLoss = options.pauseOnFocusLoss;
     trace.note("start");
     if (!window.open(options.window, error)) return false;
-    noteEndingSignals();
     framePeriod = std::chrono::round<nanoseconds>(std::chrono::duration<double>(window.framePeriod()));
     trace.note("window %s %s %.3f", SDL_GetCurrentVideoDriver(), window.presenterName().c_str(),
                window.framePeriod() * 1000);
@@ -39,15 +38,35 @@ bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !speaker.open(options.volume))
             std::fprintf(stderr, "vok-tirn: no sound (%s); the tunes are silent\n", SDL_GetError());
     }
-    // The wall moment the game's time starts from: the window is up.
+    // The wall moment the game's time starts from: the window is up. A
+    // signal that came while it opened ends the game at its start.
     clock->resume(steady_clock::now());
+    if (endingSignal() != 0) requestEnd(endingSignal());
     return true;
+}
+
+void DesktopHost::whenDisplayLost(std::function<void()> handler) {
+    window.whenDisplayLost([this, handler = std::move(handler)](bool goesOn) {
+        displayGone = true;
+        trace.note("display-lost");
+        std::fprintf(stderr, "vok-tirn: the display went away; the game ends\n");
+        // Where the program goes on, the game ends as for a closed window;
+        // where not, its files are finished here and now.
+        if (goesOn) {
+            requestEnd(0);
+            return;
+        }
+        if (speaker.isOpen()) speaker.stop();
+        handler();
+        trace.close();
+    });
 }
 
 void DesktopHost::close() {
     gamepads.close();
     speaker.close();
-    window.close();
+    // A window on a display gone would wait for ever to be taken down.
+    if (!displayGone) window.close();
     trace.close();
 }
 

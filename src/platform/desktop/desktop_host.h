@@ -23,7 +23,7 @@
 // replay was ended. The game's time has then run on to the end of the tick in
 // progress, so that a recording replays to this very state.
 struct GameInterrupted {
-    int signal = 0;  // SIGTERM or SIGINT when a signal asked the program to end
+    int signal = 0;  // SIGINT, SIGTERM or SIGHUP when a signal asked the program to end
 };
 
 struct DesktopOptions {
@@ -44,6 +44,14 @@ public:
     // sound device (or muted) the tunes are silent but take their time.
     bool open(const DesktopOptions& options, std::string& error);
     void close();
+
+    // The display gone under the game: the program says so, and the game
+    // ends as for a closed window (displayWentAway() then tells it), where
+    // the display library lets the program go on; where not, the handler
+    // finishes the files at the present moment and the program ends with
+    // status 1.
+    void whenDisplayLost(std::function<void()> handler);
+    bool displayWentAway() const { return displayGone; }
 
     // Told every group of keys as it reaches the game (a recorder).
     void watchKeys(PacedClock::Delivery watcher) { keysWatcher = std::move(watcher); }
@@ -116,5 +124,6 @@ private:
     std::function<GamePhase()> gamePhase = [] { return GamePhase{}; };
     bool replaying = false;
     bool endRequested = false;
+    bool displayGone = false;
     int endSignal = 0;
 };

@@ -1,31 +1,30 @@
 #include "platform/desktop/ending_signals.h"
 
+#include <SDL.h>
+
 #include <csignal>
 
 namespace {
 
-volatile std::sig_atomic_t caughtSignal = 0;
-constexpr int ENDING_SIGNALS[2] = {SIGINT, SIGTERM};
-void (*sdlHandlers[2])(int) = {nullptr, nullptr};
+volatile std::sig_atomic_t caught = 0;
 
-void noteSignal(int signal) {
-    caughtSignal = signal;
-    for (int i = 0; i < 2; ++i)
-        if (ENDING_SIGNALS[i] == signal) sdlHandlers[i](signal);
+void note(int signal) {
+    if (caught == 0) caught = signal;
 }
 
 }  // namespace
 
-void noteEndingSignals() {
-    for (int i = 0; i < 2; ++i) {
-        struct sigaction sdl {};
-        sigaction(ENDING_SIGNALS[i], nullptr, &sdl);
-        if ((sdl.sa_flags & SA_SIGINFO) || sdl.sa_handler == SIG_DFL || sdl.sa_handler == SIG_IGN) continue;
-        sdlHandlers[i] = sdl.sa_handler;
-        struct sigaction noting = sdl;
-        noting.sa_handler = noteSignal;
-        sigaction(ENDING_SIGNALS[i], &noting, nullptr);
+void catchEndingSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    std::signal(SIGPIPE, SIG_IGN);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction given {};
+        if (sigaction(signal, nullptr, &given) != 0 || given.sa_handler == SIG_IGN) continue;
+        struct sigaction noting {};
+        noting.sa_handler = note;
+        sigemptyset(&noting.sa_mask);
+        sigaction(signal, &noting, nullptr);
     }
 }
 
-int endingSignalCaught() { return caughtSignal; }
+int endingSignal() { return caught; }

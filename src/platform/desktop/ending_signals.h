@@ -1,12 +1,18 @@
-// SIGINT and SIGTERM end the game as closing the window does, and the exit
-// status tells which it was.
+// The signals that end the game as closing the window does: SIGINT, SIGTERM
+// and SIGHUP (the terminal closed), each unless the program was started with
+// it ignored (a shell ignores SIGINT for a program it starts in the
+// background, nohup SIGHUP). They are caught from the program's first moment,
+// so that one arriving while the window opens is kept for the game to honour;
+// SDL installs none of its own. SIGPIPE is ignored: a reader gone from a pipe
+// is a write error, told as any other.
 #pragma once
 
-// SDL turns the signals into a quit event, where they are not ignored (as a
-// shell ignores SIGINT for a program it starts in the background); its
-// handlers are chained behind ones that note which signal it was. Called once
-// SDL's video is up.
-void noteEndingSignals();
+#include <chrono>
 
-// The ending signal caught last, or 0.
-int endingSignalCaught();
+void catchEndingSignals();
+
+// The first ending signal that arrived, or 0.
+int endingSignal();
+
+// The longest the host waits for an event without looking for a signal.
+constexpr std::chrono::milliseconds SIGNAL_LOOK_PERIOD{50};

@@ -8,6 +8,7 @@
 #include "platform/desktop/picture_changes.h"
 #include "platform/desktop/renderer_presenter.h"
 #include "platform/desktop/surface_presenter.h"
+#include "platform/desktop/x11_lost_display.h"
 #include "platform/desktop/window_scale.h"
 #include "platform/host/screen_pixels.h"
 #include "platform/overlay/picture_marks.h"
@@ -229,3 +230,5 @@ bool Window::present() {
     presenter->display();
     return true;
 }
+
+void Window::whenDisplayLost(std::function<void(bool)> handler) { whenX11DisplayLost(window, std::move(handler)); }

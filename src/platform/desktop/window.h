@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ public:
 
     // The display's frame period in seconds.
     double framePeriod() const { return framePeriodSeconds; }
+
+    // The handler runs if the display goes away under the window, where the
+    // display library tells, and is told whether the program goes on (the
+    // window then shows nothing); if not, the program ends with status 1.
+    void whenDisplayLost(std::function<void(bool goesOn)> handler);
 
 private:
     // Once the desktop has framed the window: a window opened at the largest
