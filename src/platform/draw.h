@@ -102,6 +102,12 @@ public:
             run(std::min(x1, x2), std::max(x1, x2), y1, colour);
         } else if (x1 == x2) {
             column(x1, std::min(y1, y2), std::max(y1, y2), colour);
+        } else if (std::abs(x2 - x1) == std::abs(y2 - y1) && holds(x1, y1) && holds(x2, y2)) {
+            // A diagonal, as the corridor's edges mostly are: a pixel a row.
+            const int step = (x2 > x1 ? 1 : -1) + (y2 > y1 ? width : -width);
+            const uint8_t ink = inkOf(colour);
+            uint8_t* p = pixels + y1 * width + x1;
+            for (int i = std::abs(x2 - x1); i >= 0; --i, p += step) *p = ink;
         } else if (holds(x1, y1) && holds(x2, y2)) {
             // Both ends on the screen, so every pixel between: no check per pixel.
             uint8_t* const p = pixels;

@@ -136,23 +136,39 @@ void printStatusLine() {
                {game.players[LEFT_PLAYER].score, game.ballsLeft, game.players[RIGHT_PLAYER].score}, LINE_END);
 }
 
+// The ball map's ground: the black square with the green disc in it, each
+// row as its runs from left to right.
+Sprite ballMapGround() {
+    const Sprite disc = circleSprite(MAP_RADIUS, LIGHT_GREEN, std::nullopt);
+    Sprite ground;
+    for (int16_t y = -MAP_HALF_SIZE; y <= MAP_HALF_SIZE; ++y) {
+        int16_t next = -MAP_HALF_SIZE;
+        for (const SpriteRun& run : disc.runs) {
+            if (run.y != y) continue;
+            if (run.x1 > next) ground.runs.push_back({next, static_cast<int16_t>(run.x1 - 1), y, BLACK});
+            ground.runs.push_back(run);
+            next = static_cast<int16_t>(run.x2 + 1);
+        }
+        if (next <= MAP_HALF_SIZE) ground.runs.push_back({next, MAP_HALF_SIZE, y, BLACK});
+    }
+    return ground;
+}
+
 // A dot for every ball within reach, east always to the right and south down.
 void drawBallMap(const Painter& painter, const Sight& sight) {
-    static const Sprite disc = circleSprite(MAP_RADIUS, LIGHT_GREEN, std::nullopt);
+    static const Sprite ground = ballMapGround();
     const auto cx = static_cast<int16_t>(sight.xo + MAP_CENTRE_X);
-    for (int y = MAP_CENTRE_Y - MAP_HALF_SIZE; y <= MAP_CENTRE_Y + MAP_HALF_SIZE; ++y)
-        painter.run(cx - MAP_HALF_SIZE, cx + MAP_HALF_SIZE, y, BLACK);
-    painter.sprite(disc, cx, MAP_CENTRE_Y);
+    painter.sprite(ground, cx, MAP_CENTRE_Y);
     painter.line(cx, MAP_CENTRE_Y, cx + NEEDLE_LENGTH * sight.step.x, MAP_CENTRE_Y + NEEDLE_LENGTH * sight.step.y,
                  WHITE);
-    for (int16_t i = -MAP_REACH; i <= MAP_REACH; ++i) {
-        const auto x = static_cast<int16_t>(sight.x + i);
-        if (x < 0 || x > game.level) continue;
-        for (int16_t j = -MAP_REACH; j <= MAP_REACH; ++j) {
-            const auto y = static_cast<int16_t>(sight.y + j);
-            if (y < 0 || y > game.level || (game.maze[x][y] & CELL_BALL) == 0) continue;
-            painter.point(cx + MAP_CELL_PIXELS * i, MAP_CENTRE_Y + MAP_CELL_PIXELS * j, BLACK);
-        }
+    // The cells within reach that lie in the maze.
+    const int firstI = std::max(-MAP_REACH, -sight.x), lastI = std::min<int>(MAP_REACH, game.level - sight.x);
+    const int firstJ = std::max(-MAP_REACH, -sight.y), lastJ = std::min<int>(MAP_REACH, game.level - sight.y);
+    for (int i = firstI; i <= lastI; ++i) {
+        const auto& column = game.maze[sight.x + i];
+        for (int j = firstJ; j <= lastJ; ++j)
+            if ((column[sight.y + j] & CELL_BALL) != 0)
+                painter.point(cx + MAP_CELL_PIXELS * i, MAP_CENTRE_Y + MAP_CELL_PIXELS * j, BLACK);
     }
 }
 
