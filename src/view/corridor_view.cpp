@@ -136,29 +136,13 @@ void printStatusLine() {
                {game.players[LEFT_PLAYER].score, game.ballsLeft, game.players[RIGHT_PLAYER].score}, LINE_END);
 }
 
-// The ball map's ground: the black square with the green disc in it, each
-// row as its runs from left to right.
-Sprite ballMapGround() {
-    const Sprite disc = circleSprite(MAP_RADIUS, LIGHT_GREEN, std::nullopt);
-    Sprite ground;
-    for (int16_t y = -MAP_HALF_SIZE; y <= MAP_HALF_SIZE; ++y) {
-        int16_t next = -MAP_HALF_SIZE;
-        for (const SpriteRun& run : disc.runs) {
-            if (run.y != y) continue;
-            if (run.x1 > next) ground.runs.push_back({next, static_cast<int16_t>(run.x1 - 1), y, BLACK});
-            ground.runs.push_back(run);
-            next = static_cast<int16_t>(run.x2 + 1);
-        }
-        if (next <= MAP_HALF_SIZE) ground.runs.push_back({next, MAP_HALF_SIZE, y, BLACK});
-    }
-    return ground;
-}
-
 // A dot for every ball within reach, east always to the right and south down.
 void drawBallMap(const Painter& painter, const Sight& sight) {
-    static const Sprite ground = ballMapGround();
+    static const Sprite disc = circleSprite(MAP_RADIUS, LIGHT_GREEN, std::nullopt);
     const auto cx = static_cast<int16_t>(sight.xo + MAP_CENTRE_X);
-    painter.sprite(ground, cx, MAP_CENTRE_Y);
+    for (int y = MAP_CENTRE_Y - MAP_HALF_SIZE; y <= MAP_CENTRE_Y + MAP_HALF_SIZE; ++y)
+        painter.run(cx - MAP_HALF_SIZE, cx + MAP_HALF_SIZE, y, BLACK);
+    painter.sprite(disc, cx, MAP_CENTRE_Y);
     painter.line(cx, MAP_CENTRE_Y, cx + NEEDLE_LENGTH * sight.step.x, MAP_CENTRE_Y + NEEDLE_LENGTH * sight.step.y,
                  WHITE);
     // The cells within reach that lie in the maze.
