@@ -157,13 +157,20 @@ PixelBox PictureScaler::windowRectOf(PixelBox rect) const {
 }
 
 void PictureScaler::fillBorders(PixelTarget target, uint32_t colour) const {
+    // One row of the colour, copied where the borders are: the library's
+    // copy is far quicker than a loop storing one pixel at a time.
+    std::vector<uint32_t> border(static_cast<std::size_t>(target.width), colour);
+    const auto copy = [&border](uint32_t* to, int count) {
+        if (count > 0) std::memcpy(to, border.data(), sizeof(uint32_t) * static_cast<std::size_t>(count));
+    };
+    const int right = box_.x + box_.width;
     for (int y = 0; y < target.height; ++y) {
         uint32_t* row = target.pixels + int64_t{y} * target.pitch;
         if (y < box_.y || y >= box_.y + box_.height) {
-            std::fill(row, row + target.width, colour);
+            copy(row, target.width);
         } else {
-            std::fill(row, row + box_.x, colour);
-            std::fill(row + box_.x + box_.width, row + target.width, colour);
+            copy(row, box_.x);
+            copy(row + right, target.width - right);
         }
     }
 }
