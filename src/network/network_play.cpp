@@ -145,6 +145,12 @@ std::optional<StartGame> NetworkPlay::host(uint16_t port, StartGame start, std::
     start.inputDelay = static_cast<uint8_t>(inputDelay.value_or(inputDelayFor(roundTrips)));
     counted.roundTrip = *std::max_element(roundTrips.begin(), roundTrips.end());
     session.send(start);
+    // The guest starts as the start reaches it, half a round trip from now:
+    // so does the host, so that neither keeps waiting for the other's keys.
+    std::sort(roundTrips.begin(), roundTrips.end());
+    const auto together = steady_clock::now() + roundTrips[roundTrips.size() / 2] / 2;
+    while (steady_clock::now() < together)
+        session.next(std::chrono::duration_cast<milliseconds>(together - steady_clock::now()));
     lockstep.emplace(LEFT_PLAYER, start.inputDelay);
     counted.inputDelay = start.inputDelay;
     playStarted = steady_clock::now();
