@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "maze/game_state.h"
@@ -147,10 +148,9 @@ std::optional<StartGame> NetworkPlay::host(uint16_t port, StartGame start, std::
     session.send(start);
     // The guest starts as the start reaches it, half a round trip from now:
     // so does the host, so that neither keeps waiting for the other's keys.
+    // What arrives meanwhile waits in the socket.
     std::sort(roundTrips.begin(), roundTrips.end());
-    const auto together = steady_clock::now() + roundTrips[roundTrips.size() / 2] / 2;
-    while (steady_clock::now() < together)
-        session.next(std::chrono::duration_cast<milliseconds>(together - steady_clock::now()));
+    std::this_thread::sleep_for(std::min<std::chrono::microseconds>(roundTrips[roundTrips.size() / 2] / 2, milliseconds{500}));
     lockstep.emplace(LEFT_PLAYER, start.inputDelay);
     counted.inputDelay = start.inputDelay;
     playStarted = steady_clock::now();
