@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     WebHost host(options);
     Recorder recorder;
     if (!replay) {
-        if (!recorder.open(RECORDING_PATH) || !recorder.start(run))
+        if (!recorder.open(RECORDING_PATH) || !recorder.start(run, "a game recorded in a browser"))
             return refused("the game cannot be recorded");
         host.watchKeys([&](HostTime moment, std::span<const KeyPress> keys) { recorder.keys(moment, keys); });
         // The game so far, to a tick start, with the state there: the game is

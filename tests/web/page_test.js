@@ -268,6 +268,27 @@ for (const [how, hide, show] of [
   });
 }
 
+check("the controls start a game by the address, and the browser keeps them for the next visit", async (browser) => {
+  const page = await openPage(browser, "?time-of-day=" + TIME_OF_DAY);
+  await untilKeyWaits(page, 1);
+  await page.select("select[name=left]", "eater");
+  await page.select("select[name=right]", "hunter");
+  await page.$eval("input[name=level]", (input) => { input.value = "7"; });
+  await page.click("#controls button[type=submit]");
+  // Both sides the computer's: it ends the screens' waits itself.
+  await until(page, "the new game", () => page.evaluate(() => location.search.includes("level=7") &&
+    window.vokTirn.presents() > 0));
+  assert.strictEqual(await page.evaluate(() => location.search), "?left=eater&right=hunter&level=7&volume=50");
+  const started = await page.evaluate(() => window.vokTirn.save());
+  assert.match(started.script, /\nstart --time-of-day [0-9.]+ --level 7 --left eater --right hunter\n/);
+  await page.goto(PAGE_URL);
+  await until(page, "the controls filled", () => page.evaluate(() => document.forms[0].elements.left.options.length > 0));
+  assert.strictEqual(await page.evaluate(() => document.forms[0].elements.level.value), "7");
+  assert.deepStrictEqual(await page.evaluate(() => [document.forms[0].elements.left.value,
+    document.forms[0].elements.right.value]), ["eater", "hunter"]);
+  await page.close();
+});
+
 for (const [query, message] of [
   ["level=100", "level needs a whole number from 1 to 99"],
   ["left=robot", "left takes human, wanderer, eater or hunter"],

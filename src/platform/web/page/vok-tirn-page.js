@@ -57,8 +57,10 @@ function controlsToSettings() {
 
 function settingsToControls(params) {
   const form = $("controls").elements;
-  for (const name of ["left", "right", "level", "volume"])
+  for (const name of ["level", "volume"])
     if (params.has(name)) form[name].value = params.get(name);
+  // The sides' choices come from the game: the wanted one waits for them.
+  for (const name of ["left", "right"]) form[name].dataset.wanted = params.get(name) || "";
   form.mute.checked = params.has("mute");
 }
 
@@ -184,10 +186,10 @@ function makeLink(canvas) {
 function fillKinds(kinds) {
   const form = $("controls").elements;
   for (const side of ["left", "right"]) {
-    const select = form[side], chosen = select.value;
+    const select = form[side];
     if (select.options.length) continue;
     for (const kind of kinds) select.add(new Option(kind, kind));
-    select.value = chosen || kinds[0];
+    select.value = kinds.includes(select.dataset.wanted) ? select.dataset.wanted : kinds[0];
   }
 }
 
