@@ -142,7 +142,7 @@ SessionEvent Session::next(std::chrono::milliseconds wait) {
     while (true) {
         showLife();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::min(until, lastLifeShown + LIFE_PERIOD) - std::chrono::steady_clock::now());
+            (linked ? std::min(until, lastLifeShown + LIFE_PERIOD) : until) - std::chrono::steady_clock::now());
         ENetEvent event{};
         const int got = enet_host_service(host, &event, static_cast<enet_uint32>(std::max<int64_t>(0, left.count())));
         if (got <= 0) {
