@@ -96,7 +96,7 @@ TEST(Lockstep, BatchesOutOfTheirPlaceAreRefused) {
         const char* error;
     } cases[] = {
         {{{3, false, {}}}, "keys for tick 3 where tick 2 was due"},
-        {{{2, false, {}}, {2, false, {}}}, "keys for tick 2 where tick 3 was due"},
+        {{{2, false, {}}, {4, false, {}}}, "keys for tick 4 where tick 3 was due"},
         {{{2, false, {}}, {3, false, {}}, {4, false, {}}, {5, false, {}}, {6, false, {}}, {7, false, {}},
           {8, false, {}}},
          "keys for tick 8, too far ahead of tick 3"},
@@ -113,6 +113,26 @@ TEST(Lockstep, BatchesOutOfTheirPlaceAreRefused) {
         ASSERT_TRUE(refused);
         EXPECT_EQ(*refused, c.error);
     }
+}
+
+// Each batch comes on the reliable stream and, against loss, as spare copies
+// beside the next ones: whichever comes first counts, the rest are passed over.
+TEST(Lockstep, SpareCopiesFillInAndCopiesArePassedOver) {
+    Lockstep host(LEFT_PLAYER, 1);
+    host.leaveTick();
+    EXPECT_FALSE(host.receive({2, false, {RIGHT_BITE}}, true)) << "ahead of tick 1: passed over";
+    EXPECT_FALSE(host.ready());
+    EXPECT_FALSE(host.receive({1, false, {RIGHT_BITE}}, true));
+    EXPECT_FALSE(host.receive({1, false, {}}, false)) << "the reliable copy, come later";
+    ASSERT_TRUE(host.ready());
+    EXPECT_EQ(keysText(host.takeKeys()), "^72");
+    host.leaveTick();
+    EXPECT_FALSE(host.ready());
+    EXPECT_FALSE(host.receive({2, false, {}}, false));
+    EXPECT_TRUE(host.ready());
+    const std::optional<std::string> refused = host.receive({3, false, {LEFT_TURN}}, true);
+    ASSERT_TRUE(refused) << "a spare copy is checked as any batch";
+    EXPECT_EQ(*refused, "a key of this machine's player at tick 3");
 }
 
 TEST(Lockstep, TheRunEndsAtTheFirstTickBothMachinesHadEndedBy) {

@@ -21,8 +21,9 @@ KeyBatch Lockstep::leaveTick() {
     return batch;
 }
 
-std::optional<std::string> Lockstep::receive(const KeyBatch& batch) {
+std::optional<std::string> Lockstep::receive(const KeyBatch& batch, bool spare) {
     const uint32_t tick = batch.tick;
+    if (tick < remote.nextTick || (spare && tick > remote.nextTick)) return std::nullopt;
     if (tick != remote.nextTick)
         return "keys for tick " + std::to_string(tick) + " where tick " + std::to_string(remote.nextTick) + " was due";
     if (tick > present + 2 * static_cast<uint32_t>(delay))

@@ -40,8 +40,10 @@ public:
     KeyBatch leaveTick();
 
     // A batch from the other machine: nothing when it is accepted, or what is
-    // wrong with it.
-    std::optional<std::string> receive(const KeyBatch& batch);
+    // wrong with it. A copy of one already here is passed over, and so is a
+    // spare copy (sent again beside later ones, against loss) of one that is
+    // not due yet: the reliable stream brings every batch in order.
+    std::optional<std::string> receive(const KeyBatch& batch, bool spare = false);
 
     // Both machines' keys for the present tick are here.
     bool ready() const;

@@ -18,6 +18,9 @@ using std::chrono::steady_clock;
 constexpr int PINGS = 5;
 // How long each step of agreeing may take once connected.
 constexpr milliseconds AGREEING_TIME{10000};
+// Each tick's batch goes again, unsequenced, beside the next ones: a lost
+// datagram is made good by the next tick's rather than by ENet's resend.
+constexpr std::size_t SPARE_COPIES = 3;
 // How often a wait looks whether it was cancelled.
 constexpr milliseconds CANCEL_POLL{50};
 
@@ -222,7 +225,9 @@ bool NetworkPlay::takeIn(milliseconds wait) {
         if (event.kind != SessionEvent::MESSAGE) continue;
         std::optional<std::string> wrong;
         if (const KeyBatch* batch = std::get_if<KeyBatch>(&event.message)) {
-            wrong = lockstep->receive(*batch);
+            wrong = lockstep->receive(*batch, event.spare);
+        } else if (event.spare) {
+            wrong = std::string("a spare copy of ") + kindOf(event.message);
         } else if (const StateHash* hash = std::get_if<StateHash>(&event.message)) {
             wrong = lockstep->receiveHash(*hash);
         } else if (const PauseChange* pause = std::get_if<PauseChange>(&event.message)) {
@@ -240,7 +245,12 @@ bool NetworkPlay::takeIn(milliseconds wait) {
 }
 
 TickKeys NetworkPlay::keysAt(int64_t tick) {
-    while (!endStatus && lockstep->presentTick() < tick) session.send(lockstep->leaveTick());
+    while (!endStatus && lockstep->presentTick() < tick) {
+        recentBatches.push_back(lockstep->leaveTick());
+        if (recentBatches.size() > SPARE_COPIES) recentBatches.pop_front();
+        session.send(recentBatches.back());
+        for (const KeyBatch& batch : recentBatches) session.sendSpare(batch);
+    }
     if (!endStatus) takeIn(milliseconds{0});
     if (!endStatus && !lockstep->ready()) {
         ++counted.waits;

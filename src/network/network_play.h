@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -81,7 +82,8 @@ private:
     LeaveReason leaving = LeaveReason::LEAVING;
     bool peerPaused = false;
     std::optional<long> differFrom;  // the tests' hook: this machine's hashes differ from this tick on
-    std::optional<LeaveReason> peerGone;  // the other closed the link; what it sent still counts
+    std::optional<LeaveReason> peerGone;
+    std::deque<KeyBatch> recentBatches;  // sent last, sent again as spares  // the other closed the link; what it sent still counts
 };
 
 // The game's name every build says in its hello.

@@ -12,8 +12,9 @@
 namespace {
 
 // Messages go reliably and in order on channel 0; channel 1 carries signs of
-// life, unsequenced, so that one gets through as soon as a cut link heals,
-// whatever the reliable channel still waits to resend.
+// life (empty packets) and spare copies of messages, unsequenced, so that
+// they get through as soon as they can, whatever the reliable channel still
+// waits to resend.
 constexpr std::size_t CHANNELS = 2;
 constexpr uint8_t LIFE_CHANNEL = 1;
 constexpr std::chrono::milliseconds LIFE_PERIOD{250};
@@ -127,6 +128,14 @@ bool Session::connect(const ENetAddress& address, std::string& error) {
     return true;
 }
 
+void Session::sendSpare(const Message& message) {
+    if (!connected() || peer->channelCount <= LIFE_CHANNEL) return;
+    const std::vector<uint8_t> bytes = encodeMessage(message);
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_UNSEQUENCED);
+    if (packet && enet_peer_send(peer, LIFE_CHANNEL, packet) != 0) enet_packet_destroy(packet);
+    enet_host_flush(host);
+}
+
 std::string Session::peerName() const { return peer ? addressName(peer->address) : std::string("nobody"); }
 
 void Session::send(const Message& message) {
@@ -164,12 +173,13 @@ SessionEvent Session::next(std::chrono::milliseconds wait) {
         case ENET_EVENT_TYPE_RECEIVE: {
             const bool ours = event.peer == peer;
             if (ours) lastHeard = std::chrono::steady_clock::now();
-            if (event.channelID == LIFE_CHANNEL) {
+            if (event.channelID == LIFE_CHANNEL && event.packet->dataLength == 0) {
                 enet_packet_destroy(event.packet);
                 break;
             }
             SessionEvent result;
             result.kind = SessionEvent::MESSAGE;
+            result.spare = event.channelID == LIFE_CHANNEL;
             if (ours) {
                 std::optional<Message> message = decodeMessage({event.packet->data, event.packet->dataLength}, result.what);
                 if (message) result.message = std::move(*message);

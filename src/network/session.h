@@ -45,6 +45,7 @@ struct SessionEvent {
     Message message{};
     std::string what;
     LeaveReason reason = LeaveReason::SILENCE;
+    bool spare = false;  // a MESSAGE or BAD that came as a spare copy
 };
 
 class Session {
@@ -64,6 +65,9 @@ public:
     std::string peerName() const;
 
     void send(const Message& message);
+    // Also unsequenced, on the channel of signs of life: a spare copy, lost
+    // or not, that gets through as soon as it can.
+    void sendSpare(const Message& message);
     // The next event, waiting at most the time; connections beyond the first
     // are refused and their traffic dropped here.
     SessionEvent next(std::chrono::milliseconds wait);
