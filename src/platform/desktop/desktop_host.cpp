@@ -25,7 +25,8 @@ bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
     const PresentationChoice& presentation = window.presentation();
     trace.note("presentation %s: %s", presentation.path == Presentation::software ? "software" : "gpu",
                presentation.reason.c_str());
-    lastPresent = paceDeadline = startedAt;
+    lastPresent = startedAt;
+    drawingPace = DrawingPace(startedAt);
     SDL_StartTextInput();
     std::string padError;
     // SDL would read its mappings file by itself, waiting on a pipe; the pads read it within limits.

@@ -16,6 +16,7 @@
 #include "platform/desktop/window.h"
 #include "platform/host/host.h"
 #include "platform/host/key_queue.h"
+#include "platform/paced/drawing_pace.h"
 #include "platform/paced/paced_clock.h"
 
 // Thrown out of the game from a host call when the game must end before its
@@ -119,7 +120,7 @@ private:
     SteadyTime drawingSince;
     // When the game finished a drawing that is not shown yet (for the trace).
     std::optional<SteadyTime> drawnAt;
-    SteadyTime paceDeadline;  // how far the drawing on the 320 x 200 screen may run ahead
+    DrawingPace drawingPace{SteadyTime{}};
     PacedClock::Delivery keysWatcher;
     std::function<GamePhase()> gamePhase = [] { return GamePhase{}; };
     bool replaying = false;

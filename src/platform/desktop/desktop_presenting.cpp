@@ -11,16 +11,6 @@ namespace {
 using std::chrono::nanoseconds;
 using std::chrono::steady_clock;
 
-// The 320 x 200 screen shows the maze growing. A level-99 maze takes about
-// 31000 drawing operations, three for each of its cells, so at this pace its
-// screen is drawn in about four seconds, and a smaller maze in proportion.
-constexpr nanoseconds DRAW_OPERATION_PACE{130'000};
-
-// While the 320 x 200 screen is drawn, at most 30 presents a second: the maze
-// grows as smoothly to the eye, for a fraction of the cost of presenting it.
-// The 640 x 480 screens show each change within a frame.
-constexpr nanoseconds LORES_PRESENT_PERIOD{33'333'333};
-
 // For the trace: FNV-1a of the screen's pixels, which tells one picture from another.
 uint64_t pictureHash() {
     const Screen& s = screen();
@@ -72,14 +62,11 @@ void DesktopHost::drew() {
     while (paused && !endRequested) waitWall(std::nullopt);
     const SteadyTime t = steady_clock::now();
     if (screen().mode == MODE_LORES) {
-        // Drawing earns a time debt per operation, slept off a frame at a time;
-        // time already spent drawing counts as paid, and no credit is saved up.
-        // The game's time stands still meanwhile, as drawing takes none.
-        paceDeadline = std::max(paceDeadline, t) + DRAW_OPERATION_PACE;
-        if (paceDeadline - t >= framePeriod) {
+        // The game's time stands still while the drawing sleeps, as drawing takes none.
+        if (const std::optional<SteadyTime> until = drawingPace.operation(t, framePeriod)) {
             clock->holdForDrawing();
             drawing = false;
-            while (!endRequested && steady_clock::now() < paceDeadline) waitWall(paceDeadline);
+            while (!endRequested && steady_clock::now() < *until) waitWall(*until);
             return;
         }
     }

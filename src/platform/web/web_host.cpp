@@ -16,15 +16,6 @@ using std::chrono::steady_clock;
 // The page is shown at the display's usual rate.
 constexpr nanoseconds FRAME_PERIOD{16'666'667};
 
-// The 320 x 200 screen shows the maze growing. A level-99 maze takes about
-// 31000 drawing operations, three for each of its cells, so at this pace its
-// screen is drawn in about four seconds, and a smaller maze in proportion.
-constexpr nanoseconds DRAW_OPERATION_PACE{130'000};
-
-// While the 320 x 200 screen is drawn, at most 30 presents a second: the maze
-// grows as smoothly to the eye, for a fraction of the cost of presenting it.
-constexpr nanoseconds LORES_PRESENT_PERIOD{33'333'333};
-
 double millisecondsFrom(SteadyTime from, SteadyTime to) {
     return std::max(0.0, std::ceil(std::chrono::duration<double, std::milli>(to - from).count()));
 }
@@ -37,7 +28,7 @@ WebHost::WebHost(const WebOptions& given)
           given.startTime, steady_clock::now(),
           [this](HostTime moment, std::span<const KeyPress> keys) { deliver(moment, keys); },
           [this] { endReplay(); }),
-      lastPresent(steady_clock::now()), paceDeadline(lastPresent) {}
+      lastPresent(steady_clock::now()), drawingPace(lastPresent) {}
 
 void WebHost::replay(std::span<const TimedKey> keys, HostTime end) {
     replaying = true;
@@ -210,14 +201,11 @@ void WebHost::drew() {
     while (paused) waitWall(std::nullopt);
     const SteadyTime t = steady_clock::now();
     if (screen().mode == MODE_LORES) {
-        // Drawing earns a time debt per operation, slept off a frame at a time;
-        // time already spent drawing counts as paid, and no credit is saved up.
-        // The game's time stands still meanwhile, as drawing takes none.
-        paceDeadline = std::max(paceDeadline, t) + DRAW_OPERATION_PACE;
-        if (paceDeadline - t >= FRAME_PERIOD) {
+        // The game's time stands still while the drawing sleeps, as drawing takes none.
+        if (const std::optional<SteadyTime> until = drawingPace.operation(t, FRAME_PERIOD)) {
             clock.holdForDrawing();
             drawing = false;
-            while (steady_clock::now() < paceDeadline) waitWall(paceDeadline);
+            while (steady_clock::now() < *until) waitWall(*until);
             return;
         }
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paced/drawing_pace.h"
 #include "platform/paced/paced_clock.h"
 #include "platform/host/host.h"
 #include "platform/host/key_queue.h"
@@ -80,7 +81,7 @@ private:
     bool shownPaused = false;
     bool drawing = false;  // drawing since the last wait, from this moment
     SteadyTime drawingSince;
-    SteadyTime paceDeadline;  // how far the drawing on the 320 x 200 screen may run ahead
+    DrawingPace drawingPace;
     std::vector<uint8_t> picture;  // the screen's copy, as shown
     std::vector<uint8_t> rgba;
     PacedClock::Delivery keysWatcher;
