@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "output_path_cases.h"
 #include "test_support.h"
 
 namespace {
@@ -23,28 +24,37 @@ fs::path freshDir(const char* name) {
     return dir;
 }
 
-TEST(OutputFile, AWholeFileReplacesARegularFileOrALinksTargetAndLeavesNothingElse) {
+// Every place a path may lead, as the runner's files meet them too: the bytes
+// land where the path leads, or the path and the reason are told and nothing
+// is replaced.
+TEST(OutputFile, AWholeFileLandsWhereThePathLeadsOrIsRefusedWithTheReason) {
+    const std::string bytes = "{\"players\": []}\n";
+    int n = 0;
+    for (const output_paths::PathCase& c : output_paths::pathCases()) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = freshDir(("case" + std::to_string(++n)).c_str());
+        const std::string path = c.prepare(dir);
+        const std::string full = path.starts_with('/') ? path : (dir / path).string();
+        std::string error;
+        EXPECT_EQ(writeWholeFile(full, bytes, error), c.exitStatus == 0) << error;
+        if (c.exitStatus != 0) {
+            EXPECT_EQ(error, "cannot write " + full + ": " + c.reason);
+        }
+        c.check(dir, bytes);
+    }
+}
+
+TEST(OutputFile, AWholeFileLeavesNoTemporaryFileAndHasTheUsualPermissions) {
     const fs::path dir = freshDir("whole");
     const mode_t mask = umask(022);
     std::string error;
     ASSERT_TRUE(writeWholeFile(dir / "new.json", "first", error)) << error;
-    EXPECT_EQ(fileBytes(dir / "new.json"), "first");
     ASSERT_TRUE(writeWholeFile(dir / "new.json", "second", error)) << error;
     EXPECT_EQ(fileBytes(dir / "new.json"), "second");
-
-    fs::create_symlink("new.json", dir / "link.json");
-    fs::create_symlink("later.json", dir / "dangling.json");
-    ASSERT_TRUE(writeWholeFile(dir / "link.json", "through the link", error)) << error;
-    ASSERT_TRUE(writeWholeFile(dir / "dangling.json", "made", error)) << error;
-    EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
-    EXPECT_TRUE(fs::is_symlink(dir / "dangling.json"));
-    EXPECT_EQ(fileBytes(dir / "new.json"), "through the link");
-    EXPECT_EQ(fileBytes(dir / "later.json"), "made");
-
-    // Only the files written and the links: no temporary file is left.
+    // Only the file written: no temporary file is left.
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++entries;
-    EXPECT_EQ(entries, 4);
+    EXPECT_EQ(entries, 1);
     // A written file has the usual permissions, not the temporary file's.
     EXPECT_EQ(fs::status(dir / "new.json").permissions(), static_cast<fs::perms>(0644));
     umask(mask);
@@ -65,22 +75,19 @@ TEST(OutputFile, ADeviceOrAPipeIsWrittenDirectlyNeverReplaced) {
     EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
-TEST(OutputFile, AFailureNamesThePathAndTheReason) {
-    const struct {
-        std::string path;
-        const char* reason;
-    } cases[] = {
-        {"/dev/full", "No space left on device"},
-        {(scratchDir() / "no-such-folder" / "state.json").string(), "No such file or directory"},
-    };
-    for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(writeWholeFile(c.path, "bytes", error)) << c.path;
-        EXPECT_EQ(error, "cannot write " + c.path + ": " + c.reason);
+// A file written line by line is refused where a whole one is, in the same words.
+TEST(OutputFile, ALineFileIsRefusedWhereAWholeFileIsWithTheSameReason) {
+    int n = 0;
+    for (const output_paths::PathCase& c : output_paths::pathCases()) {
+        if (c.exitStatus == 0) continue;
+        SCOPED_TRACE(c.what);
+        const fs::path dir = freshDir(("line-case" + std::to_string(++n)).c_str());
+        const std::string path = c.prepare(dir);
+        const std::string full = path.starts_with('/') ? path : (dir / path).string();
         LineFile lines;
-        error.clear();
-        EXPECT_FALSE(lines.open(c.path, error) && lines.writeLine("a line", error));
-        EXPECT_EQ(error, "cannot write " + c.path + ": " + c.reason);
+        std::string error;
+        EXPECT_FALSE(lines.open(full, error) && lines.writeLine("a line", error));
+        EXPECT_EQ(error, "cannot write " + full + ": " + c.reason);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "files/output_file.h"
+#include "output_path_cases.h"
 #include "test_support.h"
 
 #include <optional>
@@ -30,7 +31,8 @@ fs::path emptyScratchDir() {
     return dir;
 }
 
-void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using output_paths::PathCase;
+using output_paths::writeText;
 
 // Files of the folder's tree that a write left behind half-done.
 int partFiles(const fs::path& dir) {
@@ -66,79 +68,8 @@ private:
 // A state file at the start of a run: the same bytes whatever the path.
 constexpr const char* REFERENCE = "reference.json";
 
-struct PathCase {
-    const char* what;
-    std::function<std::string(const fs::path& dir)> prepare;  // makes the place, gives the path
-    int exitStatus;
-    const char* reason;                                        // for exit 1
-    std::function<void(const fs::path& dir, const std::string& reference)> check;
-};
-
 TEST(OutputFiles, TheRunnersFilesLandWhereThePathLeadsOrNothingIsReplaced) {
-    const PathCase cases[] = {
-        {"a new file", [](const fs::path&) { return "new.json"; }, 0, "",
-         [](const fs::path& dir, const std::string& reference) {
-             EXPECT_EQ(fileBytes(dir / "new.json"), reference);
-         }},
-        {"an existing file, which keeps its permissions",
-         [](const fs::path& dir) {
-             writeText(dir / "old.json", "old");
-             fs::permissions(dir / "old.json", fs::perms(0640));
-             return "old.json";
-         },
-         0, "",
-         [](const fs::path& dir, const std::string& reference) {
-             EXPECT_EQ(fileBytes(dir / "old.json"), reference);
-             EXPECT_EQ(fs::status(dir / "old.json").permissions(), fs::perms(0640));
-         }},
-        {"a symbolic link, whose target takes the bytes",
-         [](const fs::path& dir) {
-             fs::create_directory(dir / "real");
-             writeText(dir / "real/target.json", "old");
-             fs::create_symlink("real/target.json", dir / "link.json");
-             return "link.json";
-         },
-         0, "",
-         [](const fs::path& dir, const std::string& reference) {
-             EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
-             EXPECT_EQ(fileBytes(dir / "real/target.json"), reference);
-         }},
-        {"a symbolic link to a new file",
-         [](const fs::path& dir) {
-             fs::create_symlink("made.json", dir / "dangling.json");
-             return "dangling.json";
-         },
-         0, "",
-         [](const fs::path& dir, const std::string& reference) {
-             EXPECT_TRUE(fs::is_symlink(dir / "dangling.json"));
-             EXPECT_EQ(fileBytes(dir / "made.json"), reference);
-         }},
-        {"a character device that takes the bytes", [](const fs::path&) { return "/dev/null"; }, 0, "",
-         [](const fs::path&, const std::string&) { EXPECT_TRUE(fs::is_character_file("/dev/null")); }},
-        {"a full device", [](const fs::path&) { return "/dev/full"; }, 1, "No space left on device",
-         [](const fs::path&, const std::string&) { EXPECT_TRUE(fs::is_character_file("/dev/full")); }},
-        {"a folder",
-         [](const fs::path& dir) {
-             fs::create_directory(dir / "folder");
-             return "folder";
-         },
-         1, "Is a directory",
-         [](const fs::path& dir, const std::string&) { EXPECT_TRUE(fs::is_empty(dir / "folder")); }},
-        {"a path under a regular file",
-         [](const fs::path& dir) {
-             writeText(dir / "plain", "plain");
-             return "plain/state.json";
-         },
-         1, "Not a directory",
-         [](const fs::path& dir, const std::string&) { EXPECT_EQ(fileBytes(dir / "plain"), "plain"); }},
-        {"a name as long as a name may be",
-         [](const fs::path&) { return std::string(255, 'n'); }, 0, "",
-         [](const fs::path& dir, const std::string& reference) {
-             EXPECT_EQ(fileBytes(dir / std::string(255, 'n')), reference);
-         }},
-        {"a missing folder", [](const fs::path&) { return "missing/state.json"; }, 1, "No such file or directory",
-         [](const fs::path& dir, const std::string&) { EXPECT_FALSE(fs::exists(dir / "missing")); }},
-    };
+    const auto& cases = output_paths::pathCases();
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path dir = emptyScratchDir();
