@@ -8,6 +8,7 @@
 
 #include "options/desktop_options.h"
 #include "options/excerpt.h"
+#include "options/key_tables.h"
 #include "options/runner_options.h"
 
 namespace {
@@ -93,6 +94,24 @@ TEST(OptionDocs, TheReadmeAndTheRunnerGuideShowTheProgramsOptions) {
         ASSERT_NE(tableEnd, std::string::npos) << file;
         EXPECT_EQ(text.str().substr(tableStart, tableEnd - tableStart), markdownOptions(*program)) << file;
     }
+}
+
+// The README's key table is made from the players' command table, as the
+// manual's is at build time.
+TEST(OptionDocs, TheReadmeShowsThePlayersKeys) {
+    std::ifstream in(std::string(SOURCE_DIR) + "/README.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string begin = "<!-- keys, made by tools/update-option-tables.sh -->\n";
+    const std::size_t from = text.str().find(begin);
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t tableStart = from + begin.size();
+    const std::size_t tableEnd = text.str().find("<!-- end of keys -->", tableStart);
+    ASSERT_NE(tableEnd, std::string::npos);
+    EXPECT_EQ(text.str().substr(tableStart, tableEnd - tableStart), markdownKeys());
+    const std::string roff = roffKeys();
+    EXPECT_EQ(roff.rfind(".TS\nl l l.\n\tleft player\tright player\nturn right\td\tRight arrow\n", 0), 0u) << roff;
+    EXPECT_NE(roff.find("\nbite\tw\tUp arrow\n.TE\n"), std::string::npos) << roff;
 }
 
 TEST(OptionDocs, RoffEscapesDashesAndMarksNamesAndValues) {

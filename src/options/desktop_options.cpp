@@ -59,10 +59,12 @@ const OptionSpec* const SETTING_OPTIONS[] = {
 std::string helpFooter() {
     std::string keys = "Keys:", commands;
     for (int16_t player = 0; player < PLAYER_COUNT; ++player) {
-        keys.append(player == 0 ? " " : ", ").append(PLAYER_SIDES[player]).append(" player");
+        keys.append(player == 0 ? " " : "; ").append(PLAYER_SIDES[player]).append(" player");
+        bool first = true;
         for (const PlayerCommandRow& row : PLAYER_COMMANDS) {
             if (row.player != player) continue;
-            keys.append(" ").append(row.keyName);
+            keys.append(first ? " " : ", ").append(row.keyName);
+            first = false;
             if (player == 0) commands.append(commands.empty() ? "" : ", ").append(row.words);
         }
     }

@@ -42,7 +42,7 @@ struct PlayerCommandRow {
                                // USB HID usage of the key at that place on a US keyboard
     std::string_view name;     // the command in the settings, after the side: "turn-right"
     std::string_view words;    // the command in the help and the manual: "turn right"
-    std::string_view keyName;  // the game key in the help and the manual: "d", "Right"
+    std::string_view keyName;  // the game key in the help and the manual: "d", "Right arrow"
     PadPush padPush;           // the d-pad and the left stick pushed this way give it
     bool southButton;          // so does the pad's south button (A on an Xbox pad)
 };
@@ -53,10 +53,10 @@ constexpr PlayerCommandRow PLAYER_COMMANDS[] = {
     {LEFT_PLAYER, CMD_TURN_LEFT, {'a', 0}, 0x04, "turn-left", "turn left", "a", PadPush::LEFT, false},
     {LEFT_PLAYER, CMD_TURN_BACK, {'s', 0}, 0x16, "turn-back", "turn back", "s", PadPush::DOWN, false},
     {LEFT_PLAYER, CMD_BITE, {'w', 0}, 0x1A, "bite", "bite", "w", PadPush::UP, true},
-    {RIGHT_PLAYER, CMD_TURN_RIGHT, {0, SCAN_RIGHT}, 0x4F, "turn-right", "turn right", "Right", PadPush::RIGHT, false},
-    {RIGHT_PLAYER, CMD_TURN_LEFT, {0, SCAN_LEFT}, 0x50, "turn-left", "turn left", "Left", PadPush::LEFT, false},
-    {RIGHT_PLAYER, CMD_TURN_BACK, {0, SCAN_DOWN}, 0x51, "turn-back", "turn back", "Down", PadPush::DOWN, false},
-    {RIGHT_PLAYER, CMD_BITE, {0, SCAN_UP}, 0x52, "bite", "bite", "Up", PadPush::UP, true},
+    {RIGHT_PLAYER, CMD_TURN_RIGHT, {0, SCAN_RIGHT}, 0x4F, "turn-right", "turn right", "Right arrow", PadPush::RIGHT, false},
+    {RIGHT_PLAYER, CMD_TURN_LEFT, {0, SCAN_LEFT}, 0x50, "turn-left", "turn left", "Left arrow", PadPush::LEFT, false},
+    {RIGHT_PLAYER, CMD_TURN_BACK, {0, SCAN_DOWN}, 0x51, "turn-back", "turn back", "Down arrow", PadPush::DOWN, false},
+    {RIGHT_PLAYER, CMD_BITE, {0, SCAN_UP}, 0x52, "bite", "bite", "Up arrow", PadPush::UP, true},
 };
 constexpr std::size_t PLAYER_COMMAND_COUNT = std::size(PLAYER_COMMANDS);
 
