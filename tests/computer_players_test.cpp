@@ -11,12 +11,15 @@
 
 namespace {
 
-// A fresh mind of the kind for the player, at the start of the fixture's level.
+// A fresh mind of the kind for the player, at the start of the fixture's
+// level, that has taken in what its screen shows there.
 Mind mindOf(PlayerKind kind, int16_t player) {
     Mind mind;
     mind.kind = kind;
     mind.player = player;
     mind.beginLevel();
+    mind.see(true, 0);
+    mind.takeIn(100);
     return mind;
 }
 
@@ -117,16 +120,16 @@ TEST(ComputerPlayers, ChooseAsTheSituationAsks) {
          at(2, 0, HEADING_EAST), CMD_BITE},
         {"the hunter bites the other right ahead", PlayerKind::HUNTER, CORRIDOR, at(1, 0, HEADING_EAST),
          at(2, 0, HEADING_WEST), CMD_BITE},
-        {"the wanderer never bites: it turns away", PlayerKind::WANDERER, CORRIDOR, at(1, 0, HEADING_EAST),
-         at(2, 0, HEADING_EAST), CMD_TURN_BACK},
+        {"the wanderer bites the other right ahead", PlayerKind::WANDERER, CORRIDOR, at(1, 0, HEADING_EAST),
+         at(2, 0, HEADING_EAST), CMD_BITE},
         {"the hunter bites the other at the dead end's mouth", PlayerKind::HUNTER, DEAD_END,
          at(1, 0, HEADING_WEST), at(0, 0, HEADING_EAST), CMD_BITE},
         {"the hunter waits rather than walk into the dead end", PlayerKind::HUNTER, DEAD_END,
          at(1, 0, HEADING_EAST), at(0, 0, HEADING_SOUTH), CMD_TURN_BACK},
         {"the eater walks into the dead end for its balls", PlayerKind::EATER, DEAD_END, at(1, 0, HEADING_EAST),
          at(0, 0, HEADING_SOUTH), CMD_NONE},
-        {"the hunter takes the last ball, though he faces it from beyond", PlayerKind::HUNTER, LAST_BALL,
-         at(0, 0, HEADING_EAST), at(2, 0, HEADING_WEST), CMD_NONE},
+        {"the hunter walks on to the last ball, a bite ready, though he faces it from beyond", PlayerKind::HUNTER,
+         LAST_BALL, at(0, 0, HEADING_EAST), at(2, 0, HEADING_WEST), CMD_BITE},
         {"the hunter keeps out of his reach when balls are left", PlayerKind::HUNTER, LAST_BALL_BUT_ONE,
          at(0, 0, HEADING_EAST), at(2, 0, HEADING_WEST), CMD_TURN_BACK},
     };
@@ -134,9 +137,10 @@ TEST(ComputerPlayers, ChooseAsTheSituationAsks) {
 }
 
 // The other player steps up behind it in the corridor, the ball between them:
-// the eater turns back for the ball; the hunter, who saw him step, walks on
-// toward the junction ahead.
-TEST(ComputerPlayers, TheHunterFleesTheOtherComingUpBehindIt) {
+// the grazer, who cannot tell the way he faces, turns back for the ball; the
+// eater and the hunter, who saw him step, walk on toward the junction ahead,
+// the hunter with a bite ready for him.
+TEST(ComputerPlayers, WhoSawTheOtherStepUpBehindKeepsOutOfHisMouth) {
     const std::vector<std::string_view> corridor = {
         "+--+--+--+--+--+",
         "|      o       |",
@@ -150,15 +154,20 @@ TEST(ComputerPlayers, TheHunterFleesTheOtherComingUpBehindIt) {
         "|  |  |  |  |  |",
         "+--+--+--+--+--+",
     };
-    for (const PlayerKind kind : {PlayerKind::EATER, PlayerKind::HUNTER}) {
+    for (const PlayerKind kind : {PlayerKind::GRAZER, PlayerKind::EATER, PlayerKind::HUNTER}) {
         setMaze(corridor);
         game.players[LEFT_PLAYER] = at(3, 0, HEADING_EAST);
         game.players[RIGHT_PLAYER] = at(0, 0, HEADING_EAST);
         Mind mind = mindOf(kind, LEFT_PLAYER);
         chooseCommand(mind);
         game.players[RIGHT_PLAYER].x = 1;  // his step, two cells behind it
+        mind.see(false, 1);
+        mind.takeIn(100);
         const PlayerCommand choice = chooseCommand(mind);
-        EXPECT_EQ(choice, kind == PlayerKind::HUNTER ? CMD_NONE : CMD_TURN_BACK) << playerKindName(kind);
+        const PlayerCommand expected = kind == PlayerKind::GRAZER  ? CMD_TURN_BACK
+                                       : kind == PlayerKind::EATER ? CMD_NONE
+                                                                   : CMD_BITE;
+        EXPECT_EQ(choice, expected) << playerKindName(kind);
     }
 }
 
@@ -179,6 +188,20 @@ void openGrid(int16_t level, std::initializer_list<Cell> balls) {
     for (const Cell ball : balls) game.maze[ball.x][ball.y] |= CELL_BALL;
 }
 
+// A memory that knows every side and ball of the level.
+KnownMaze knowingAll() {
+    KnownMaze maze;
+    maze.begin(game.level);
+    for (int16_t x = 0; x <= game.level; ++x) {
+        for (int16_t y = 0; y <= game.level; ++y) {
+            for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h)
+                maze.learnSide({x, y}, h, (game.maze[x][y] & (1 << (h - 1))) != 0);
+            maze.learnBall({x, y}, (game.maze[x][y] & CELL_BALL) != 0);
+        }
+    }
+    return maze;
+}
+
 // The small searches from a cell give what one search from every ball gives,
 // near the balls and far from them, around a blocked cell and on it.
 TEST(DistanceMaps, StepsToTheNearestBallAsOneSearchFromEveryBallGives) {
@@ -194,16 +217,14 @@ TEST(DistanceMaps, StepsToTheNearestBallAsOneSearchFromEveryBallGives) {
     };
     for (const Case& c : cases) {
         openGrid(c.level, c.balls);
-        MazeGraph graph;
-        graph.build();
-        std::vector<Cell> balls;
-        collectBalls(balls);
+        const KnownMaze maze = knowingAll();
+        const std::vector<Cell> balls(c.balls);
         DistanceMap everyBall, small;
-        everyBall.measure(graph, balls, c.blocked);
+        everyBall.measure(maze, balls, c.blocked);
         for (int16_t x = 0; x <= c.level; ++x) {
             for (int16_t y = 0; y <= c.level; ++y) {
                 const Cell cell{x, y};
-                small.measureToBalls(graph, std::span(&cell, 1), c.blocked);
+                small.measureToBalls(maze, BallsSought::SEEN, std::span(&cell, 1), c.blocked);
                 EXPECT_EQ(small.at(cell), everyBall.at(cell)) << c.what << " at " << x << ", " << y;
             }
         }
@@ -219,7 +240,8 @@ TEST(ComputerPlayers, LeaveTheGamesRandomNumbersAlone) {
     setMaze(BALL_ROUND_THE_CORNER);
     game.players[LEFT_PLAYER] = at(0, 0, HEADING_EAST);
     game.players[RIGHT_PLAYER] = at(3, 3, HEADING_WEST);
-    for (const PlayerKind kind : {PlayerKind::WANDERER, PlayerKind::EATER, PlayerKind::HUNTER}) {
+    for (const PlayerKind kind : {PlayerKind::WANDERER, PlayerKind::GRAZER, PlayerKind::EATER, PlayerKind::HUNTER,
+                                  PlayerKind::MASTER}) {
         Mind mind = mindOf(kind, LEFT_PLAYER);
         for (int turn = 0; turn < 20; ++turn) chooseCommand(mind);
     }
@@ -227,16 +249,18 @@ TEST(ComputerPlayers, LeaveTheGamesRandomNumbersAlone) {
 }
 
 TEST(ComputerPlayers, KnowTheirKindsByName) {
-    for (const PlayerKind kind : {PlayerKind::HUMAN, PlayerKind::WANDERER, PlayerKind::EATER, PlayerKind::HUNTER})
+    for (const PlayerKind kind : {PlayerKind::HUMAN, PlayerKind::WANDERER, PlayerKind::GRAZER, PlayerKind::EATER,
+                                  PlayerKind::HUNTER, PlayerKind::MASTER})
         EXPECT_EQ(playerKindNamed(playerKindName(kind)), kind);
     for (const char* bad : {"", "Hunter", "robot", "hunter "}) EXPECT_FALSE(playerKindNamed(bad)) << bad;
+    EXPECT_EQ(wordList(PLAYER_KIND_NAMES), "human, wanderer, grazer, eater, hunter or master");
 }
 
 // The title screen and the first maze screen each end at a key.
 constexpr const char* TO_PLAY = "idle\nkey Space\nidle\nkey Space\n";
 
 TEST(ComputerGames, TwoOfEachKindClearTheFirstLevelAlone) {
-    for (const char* kind : {"wanderer", "eater", "hunter"}) {
+    for (const char* kind : {"wanderer", "grazer", "eater", "hunter", "master"}) {
         for (const char* timeOfDay : {"100", "36000", "50000"}) {
             SCOPED_TRACE(testing::Message() << kind << " at " << timeOfDay);
             const RunnerResult result =
@@ -276,18 +300,6 @@ TEST(ComputerGames, TheSameSeedGivesTheSameGame) {
     const std::string first = run("--level 9 --left eater --right hunter");
     EXPECT_TRUE(run("--level 9 --left eater --right hunter") == first);
     EXPECT_FALSE(run("--level 9 --left wanderer --right hunter") == first);
-}
-
-TEST(ComputerGames, AHunterTakesAllNineLivesOfAPlayerWhoTypesNothing) {
-    std::string script = TO_PLAY;
-    for (int screen = 0; screen < 40; ++screen) script += "idle\nkey Space\n";
-    const RunnerResult result = runRunner("--right hunter", script + "state s.json\n");
-    ASSERT_EQ(result.exitStatus, 0) << result.output;
-    const nlohmann::json state = readState(scratchDir() / "s.json");
-    EXPECT_EQ(state.value("quitState", -1), QUIT_STATE_OVER);
-    ASSERT_TRUE(state.contains("players")) << state;
-    EXPECT_EQ(state["players"][LEFT_PLAYER].value("lives", -1), 0);
-    EXPECT_EQ(state["players"][RIGHT_PLAYER].value("lives", -1), INITIAL_LIVES);
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST(ScriptFormat, AStartLineTakesOnlyTheOptionsThatDecideTheGame) {
         {"start --\x1b]0;" + std::string(4000, 'x') + "\n",
          "line 1: unknown option '--\\x1b]0;" + std::string(26, 'x') + "...'"},
         {"start --level\n", "line 1: --level needs a value"},
-        {"start --left robot\n", "line 1: --left takes human, wanderer, eater or hunter"},
+        {"start --left robot\n", "line 1: --left takes human, wanderer, grazer, eater, hunter or master"},
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.text);

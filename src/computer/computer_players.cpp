@@ -4,6 +4,7 @@
 #include "computer/unattended_screens.h"
 #include "containers/signed_index_array.h"
 #include "flow/play_loop.h"
+#include "platform/host/host.h"
 #include "platform/host/key_queue.h"
 #include "platform/player_commands.h"
 
@@ -11,19 +12,41 @@ namespace {
 
 SignedIndexArray<Mind, PLAYER_COUNT> minds;  // LEFT_PLAYER, RIGHT_PLAYER
 
+// The clock tick at which the turn in progress began: what its action draws
+// is on the screen from then on.
+int64_t turnTick = 0;
+
+int64_t tickNow() { return tickIndex(host().now()); }
+
+bool computer(const Mind& mind) { return mind.kind != PlayerKind::HUMAN; }
+
 void levelBegins() {
-    for (Mind& mind : minds) mind.beginLevel();
+    // Both views were drawn as the level was set up.
+    const int64_t now = tickNow();
+    for (Mind& mind : minds) {
+        if (!computer(mind)) continue;
+        mind.beginLevel();
+        mind.see(true, now);
+    }
 }
 
 void beforeKeys() {
+    turnTick = tickNow();
     Mind& mind = minds[game.currentPlayer];
-    if (mind.kind == PlayerKind::HUMAN) return;
+    if (!computer(mind)) return;
+    mind.takeIn(turnTick);
     const PlayerCommand command = chooseCommand(mind);
     if (command == CMD_NONE || command == game.players[mind.player].command) return;
     pressKey(PLAYER_COMMANDS[commandRow(mind.player, command)].gameKey);
 }
 
-constexpr PlayHooks COMPUTER_HOOKS{levelBegins, beforeKeys};
+// The action drew the acting player's view and both status lines.
+void afterAction() {
+    for (Mind& mind : minds)
+        if (computer(mind)) mind.see(mind.player == game.currentPlayer, turnTick);
+}
+
+constexpr PlayHooks COMPUTER_HOOKS{levelBegins, beforeKeys, afterAction};
 
 }  // namespace
 

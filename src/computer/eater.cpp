@@ -1,22 +1,25 @@
-// The eater heads for the nearest ball by the shortest way, and bites when
-// the other player stands right ahead with the way open.
-#include "computer/mind.h"
+// The eater heads for the nearest ball it believes in by the shortest way it
+// knows of, around the other player; it bites him right ahead and keeps out
+// of his mouth when it sees him face it. With every ball beyond him it walks
+// up to him.
+#include "computer/senses.h"
 
 namespace {
 
-// The open heading whose cell lies nearest to what the map measures, straight
-// on winning a tie, then chance; 0 when no cell toward an open side is reached.
-Heading nearestWay(Mind& mind, const DistanceMap& map) {
-    const PlayerState& me = game.players[mind.player];
-    const Cell here = cellOf(me);
+constexpr float TURN_COST = 0.5f;
+
+// The way whose cell lies nearest to what the map measures, straight on
+// winning a tie, then chance; 0 when no cell toward a way it knows is reached.
+Heading nearestWay(Mind& mind, const Senses& s, std::optional<Cell> avoided) {
     Heading best = 0;
-    float bestDistance = DistanceMap::UNREACHED;
+    float bestDistance = 0.0f;
     for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h) {
-        if (!openToward(here, h)) continue;
-        const int16_t distance = map.at(neighbourToward(here, h));
+        const Cell next = neighbourToward(s.here, h);
+        if (!waySeenOrBehind(mind, s, h) || next == avoided) continue;
+        const int16_t distance = mind.toBalls.at(next);
         if (distance == DistanceMap::UNREACHED) continue;
-        const float weighted =
-            static_cast<float>(distance) + (h == me.heading ? 0.0f : 0.5f) + mind.random.unit() * 0.1f;
+        const float weighted = static_cast<float>(distance) + (h == s.me.heading ? 0.0f : TURN_COST) +
+                               mind.random.unit() * 0.1f;
         if (best == 0 || weighted < bestDistance) {
             best = h;
             bestDistance = weighted;
@@ -28,16 +31,17 @@ Heading nearestWay(Mind& mind, const DistanceMap& map) {
 }  // namespace
 
 PlayerCommand chooseAsEater(Mind& mind) {
-    const PlayerState& me = game.players[mind.player];
-    const PlayerState& other = game.players[1 - mind.player];
-    if (depthInView(me, other) == 1) return CMD_BITE;
-    const std::vector<Cell> nextCells = cellAndOpenNeighbours(cellOf(me));
-    mind.toBalls.measureToBalls(mind.graph, nextCells, cellOf(other));
-    Heading way = nearestWay(mind, mind.toBalls);
+    const Senses s = senseOf(mind);
+    if (canBite(mind, s)) return CMD_BITE;
+    const std::vector<Cell> nextCells = cellAndPassableNeighbours(mind.maze, s.here);
+    mind.toBalls.measureToBalls(mind.maze, BallsSought::BELIEVED, nextCells, s.there);
+    const std::optional<Cell> mouth = hisMouth(mind, s);
+    Heading way = nearestWay(mind, s, mouth);
     if (way == 0) {
         // Every ball lies beyond the other player: up to him, and bite.
-        mind.toBalls.measureToBalls(mind.graph, nextCells, std::nullopt);
-        way = nearestWay(mind, mind.toBalls);
+        mind.toBalls.measureToBalls(mind.maze, BallsSought::BELIEVED, nextCells, std::nullopt);
+        way = nearestWay(mind, s, mouth);
     }
-    return way == 0 ? CMD_NONE : commandToFace(me.heading, way);
+    if (way == 0) return mind.maze.sideKnown(s.here, s.me.heading) ? CMD_TURN_BACK : CMD_NONE;
+    return commandToFace(s.me.heading, way);
 }

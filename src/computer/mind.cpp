@@ -1,26 +1,190 @@
 #include "computer/mind.h"
 
+#include <cstdlib>
+
+namespace {
+
+// In strength order: each reacts sooner and keeps more of what it saw than
+// the one before.
+constexpr Perception WANDERER_EYES{60, 0, false, false, false, 0.25f, false};
+constexpr Perception GRAZER_EYES{36, 0, false, false, false, 0.15f, false};
+constexpr Perception EATER_EYES{24, 8, true, true, true, 0.08f, false};
+constexpr Perception HUNTER_EYES{12, KEEPS_WHOLE_MAZE, true, true, true, 0.03f, true};
+constexpr Perception MASTER_EYES{0, KEEPS_WHOLE_MAZE, true, true, true, 0.0f, true};
+
+bool nextTo(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1; }
+
+Heading headingFromTo(Cell from, Cell to) {
+    for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h)
+        if (neighbourToward(from, h) == to) return h;
+    return 0;
+}
+
+}  // namespace
+
+const Perception& perceptionOf(PlayerKind kind) {
+    switch (kind) {
+    case PlayerKind::WANDERER: return WANDERER_EYES;
+    case PlayerKind::GRAZER: return GRAZER_EYES;
+    case PlayerKind::EATER: return EATER_EYES;
+    case PlayerKind::HUNTER: return HUNTER_EYES;
+    case PlayerKind::MASTER:
+    case PlayerKind::HUMAN: break;
+    }
+    return MASTER_EYES;
+}
+
 void Mind::beginLevel() {
     const auto stream = static_cast<uint32_t>(game.level * 2 + player + 1);
     random = RandomStream(randomSeedBits() ^ (stream * 0x2545F491u));
-    graph.build();
-    visits.assign(graph.cellCount(), 0);
+    maze.begin(game.level);
+    // The maze screen showed every passage; it keeps those near its start.
+    const int16_t start = startCellOf(player).x;
+    const int16_t kept = perception().keptRadius;
+    for (int16_t x = 0; x <= game.level; ++x) {
+        for (int16_t y = 0; y <= game.level; ++y) {
+            if (std::abs(x - start) > kept || std::abs(y - start) > kept) continue;
+            for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h)
+                maze.learnSide({x, y}, h, (game.maze[x][y] & (1 << (h - 1))) != 0);
+        }
+    }
+    // Each level starts both players on their start cells.
+    otherCell = startCellOf(static_cast<int16_t>(1 - player));
+    otherCellBefore.reset();
+    otherHeading.reset();
+    // Who keeps his start cell of the maze screen knows the way the level
+    // starts him facing.
+    const Cell hisStart = otherCell;
+    const Heading across = player == LEFT_PLAYER ? HEADING_WEST : HEADING_EAST;
+    const Heading along = player == LEFT_PLAYER ? HEADING_NORTH : HEADING_SOUTH;
+    if (maze.sideKnown(hisStart, across)) otherHeading = maze.knownOpen(hisStart, across) ? across : along;
+    ballsLeft = game.ballsLeft;
+    livesSeen = game.players[player].lives;
+    otherLivesSeen = game.players[1 - player].lives;
+    bitSinceBall = false;
+    ownCellSeen = startCellOf(player);
+    pending.clear();
     lastCell.reset();
     turnsInCell = 0;
-    livesBefore = game.players[player].lives;
     scoreBefore = game.players[player].score;
     turnsHungry = 0;
-    otherCellBefore.reset();
-    cellAfterChoice.reset();
-    otherHeading.reset();
 }
 
-PlayerCommand chooseCommand(Mind& mind) {
+void Mind::see(bool viewDrawn, int64_t tick) {
+    pending.emplace_back();
+    lookAtScreen(player, viewDrawn, tick, pending.back());
+}
+
+namespace {
+
+// What it makes of the way he faces: what it saw of his look; otherwise the
+// way of his last step, or the cell he bit it in; and while he keeps to his
+// cell, only that he still faces it, for a way open before him would have
+// taken him on.
+void believeOtherHeading(Mind& mind, const Screenful& s, bool bitten) {
+    const Cell before = mind.otherCell;
+    if (s.otherHeading) {
+        mind.otherHeading = s.otherHeading;
+    } else if (!mind.perception().readsHisSteps) {
+        // Only what it sees: his look goes stale as soon as he acts.
+        if (!s.viewDrawn) mind.otherHeading.reset();
+    } else if (s.viewDrawn) {
+        // Its own action: he moved only if it bit him back to his start.
+        if (before != s.other) mind.otherHeading.reset();
+    } else if (bitten && mind.ownCellSeen && nextTo(s.other, *mind.ownCellSeen)) {
+        mind.otherHeading = headingFromTo(s.other, *mind.ownCellSeen);
+    } else if (before == s.other) {
+        if (mind.otherHeading && neighbourToward(s.other, *mind.otherHeading) != s.own) mind.otherHeading.reset();
+    } else if (nextTo(before, s.other)) {
+        mind.otherHeading = headingFromTo(before, s.other);
+    } else {
+        mind.otherHeading.reset();
+    }
+}
+
+}  // namespace
+
+void Mind::takeIn(int64_t now) {
+    const Perception& eyes = perception();
+    while (!pending.empty() && pending.front().tick <= now - eyes.reactionTicks) {
+        const Screenful& s = pending.front();
+        for (const SeenSide& side : s.sides) maze.learnSide(side.cell, side.toward, side.open);
+        for (const SeenBall& ball : s.balls) maze.learnBall(ball.cell, ball.ball);
+        maze.learnBall(s.own, false);
+        if (eyes.watchesTrail) {
+            maze.learnBall(s.other, false);
+            if (nextTo(otherCell, s.other)) maze.learnSide(otherCell, headingFromTo(otherCell, s.other), true);
+        }
+        const bool bitten = s.ownLives < livesSeen;
+        believeOtherHeading(*this, s, bitten);
+        if (otherCell != s.other) otherCellBefore = otherCell;
+        otherCell = s.other;
+        ownCellSeen = s.own;
+        ballsLeft = s.ballsLeft;
+        livesSeen = s.ownLives;
+        if (s.otherLives < otherLivesSeen) bitSinceBall = true;
+        otherLivesSeen = s.otherLives;
+        pending.pop_front();
+    }
+}
+
+Cell startCellOf(int16_t player) {
+    const auto corner = static_cast<int16_t>(player == LEFT_PLAYER ? 0 : game.level);
+    return {corner, corner};
+}
+
+bool Mind::believesBall(Cell c) const {
+    return soughtBall(maze, perception().countsUnseenBalls ? BallsSought::BELIEVED : BallsSought::SEEN, c);
+}
+
+void noteOwnTurn(Mind& mind) {
+    const PlayerState& me = game.players[mind.player];
+    const Cell here = cellOf(me);
+    mind.maze.learnBall(here, false);
+    if (mind.lastCell == here) {
+        ++mind.turnsInCell;
+    } else {
+        // It walked in from the cell before.
+        if (mind.lastCell && nextTo(*mind.lastCell, here))
+            mind.maze.learnSide(*mind.lastCell, headingFromTo(*mind.lastCell, here), true);
+        mind.turnsInCell = 0;
+        mind.lastCell = here;
+    }
+    const bool ate = me.score > mind.scoreBefore;
+    mind.turnsHungry = ate ? 0 : mind.turnsHungry + 1;
+    if (ate) mind.bitSinceBall = false;
+    mind.scoreBefore = me.score;
+}
+
+namespace {
+
+PlayerCommand chooseAsItsKind(Mind& mind) {
     switch (mind.kind) {
     case PlayerKind::WANDERER: return chooseAsWanderer(mind);
+    case PlayerKind::GRAZER: return chooseAsGrazer(mind);
     case PlayerKind::EATER: return chooseAsEater(mind);
     case PlayerKind::HUNTER: return chooseAsHunter(mind);
+    case PlayerKind::MASTER: return chooseAsMaster(mind);
     case PlayerKind::HUMAN: break;
     }
     return CMD_NONE;
+}
+
+}  // namespace
+
+PlayerCommand chooseCommand(Mind& mind) {
+    noteOwnTurn(mind);
+    const PlayerCommand command = chooseAsItsKind(mind);
+    // A turn to the side now and then comes a turn late: it walks on, or waits.
+    const bool sideways = command == CMD_TURN_RIGHT || command == CMD_TURN_LEFT;
+    if (sideways && mind.random.unit() < mind.perception().lateTurnChance) return CMD_NONE;
+    if (command != CMD_NONE) return command;
+    // Walking on, a bite may wait pending for him to step up; but one he has
+    // just had, or one on his start cell, is taken back with a turn.
+    const PlayerState& me = game.players[mind.player];
+    const Cell hisStart = startCellOf(static_cast<int16_t>(1 - mind.player));
+    const bool spare = mind.bitSinceBall || mind.otherCell == hisStart;
+    if (me.command == CMD_BITE && spare && depthAhead(mind.maze, cellOf(me), me.heading, mind.otherCell) == 1)
+        return CMD_TURN_BACK;
+    return mind.perception().keepsBiteReady && !spare ? CMD_BITE : CMD_NONE;
 }

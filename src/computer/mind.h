@@ -1,41 +1,87 @@
-// What a computer player keeps for itself: its kind, its own random stream,
-// what it remembers of the level, and room for its distance maps.
+// What a computer player keeps for itself: its kind and how its kind sees,
+// its own random stream, and its memory of what its screen has shown, which
+// is all it decides from.
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <vector>
 
+#include "computer/known_maze.h"
 #include "computer/maze_paths.h"
 #include "computer/player_kind.h"
+#include "computer/sight.h"
 #include "platform/random.h"
+
+// How a kind takes in what its screen shows: part of its strength.
+struct Perception {
+    int16_t reactionTicks;  // it acts on what the screen showed this many ticks ago
+    int16_t keptRadius;     // of the maze screen it keeps the cells this many each way from its start
+    bool watchesTrail;      // it follows the other's coordinates line: the passages he takes, the balls he eats
+    bool readsHisSteps;     // and tells from his steps the way he faces
+    bool countsUnseenBalls;  // it goes for balls it has not seen, as every cell had one at the start
+    float lateTurnChance;    // how often its key for a turn comes a turn late
+    bool keepsBiteReady;     // walking on, it keeps a bite pending for him stepping up to it
+};
+
+constexpr int16_t KEEPS_WHOLE_MAZE = MAZE_SIZE;
+
+const Perception& perceptionOf(PlayerKind kind);
 
 struct Mind {
     PlayerKind kind = PlayerKind::HUMAN;
     int16_t player = LEFT_PLAYER;
     RandomStream random;
 
-    // What it saw at its last choice.
-    std::optional<Cell> lastCell;         // its own cell
-    int32_t turnsInCell = 0;              // choices made since it came to lastCell
-    int16_t livesBefore = 0;              // its lives
-    int32_t scoreBefore = 0;              // its score
-    int32_t turnsHungry = 0;              // choices made since it last ate a ball
-    std::optional<Cell> cellAfterChoice;  // where that choice was to leave it
-    std::optional<Cell> otherCellBefore;  // the other player's cell
+    // What it has taken in.
+    KnownMaze maze;
+    Cell otherCell{};                     // where it last saw him, on his coordinates line
+    std::optional<Cell> otherCellBefore;  // where he stood the time before
     std::optional<Heading> otherHeading;  // the way it believes he faces
-    std::vector<int32_t> visits;          // the wanderer's: times it entered each cell, by graph index
+    int16_t ballsLeft = 0;
+    int16_t livesSeen = 0;                // its own, on the lives row
+    int16_t otherLivesSeen = 0;           // his
+    bool bitSinceBall = false;            // it has bitten him since it last ate a ball
+    std::optional<Cell> ownCellSeen;      // where its screen last showed it
+    std::deque<Screenful> pending;        // seen, not yet taken in
 
-    // The level's passages, and room for its searches.
-    MazeGraph graph;
+    // What it chose before.
+    std::optional<Cell> lastCell;  // its own cell at its last choice
+    int32_t turnsInCell = 0;       // choices made since it came to lastCell
+    int32_t scoreBefore = 0;       // its score
+    int32_t turnsHungry = 0;       // choices made since it last ate a ball
+
+    // Room for its searches.
     DistanceMap toBalls, toOther;
 
     // A fresh level: its random stream follows the game's seed, the level and
-    // the side, and it remembers nothing of the last maze.
+    // the side; it forgets the last maze and keeps of the maze screen what its
+    // kind keeps.
     void beginLevel();
+
+    // The screen as the current action has left it, at the given tick.
+    void see(bool viewDrawn, int64_t tick);
+
+    // Take in what the screen showed up to its reaction time before now.
+    void takeIn(int64_t now);
+
+    const Perception& perception() const { return perceptionOf(kind); }
+    bool believesBall(Cell c) const;
 };
 
-// The command key the computer player types this turn; CMD_NONE types none.
+// The cell each level starts the player on.
+Cell startCellOf(int16_t player);
+
+// The command key the computer player types this turn, from what it has taken
+// in; CMD_NONE types none.
+// Its own turn: what it knows of itself (its cell, its score, the way it
+// came) taken in before it chooses.
+void noteOwnTurn(Mind& mind);
+
 PlayerCommand chooseAsWanderer(Mind& mind);
+PlayerCommand chooseAsGrazer(Mind& mind);
 PlayerCommand chooseAsEater(Mind& mind);
 PlayerCommand chooseAsHunter(Mind& mind);
+PlayerCommand chooseAsMaster(Mind& mind);
 PlayerCommand chooseCommand(Mind& mind);

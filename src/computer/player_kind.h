@@ -6,11 +6,22 @@
 #include <optional>
 #include <string_view>
 
-enum class PlayerKind { HUMAN, WANDERER, EATER, HUNTER };
+enum class PlayerKind { HUMAN, WANDERER, GRAZER, EATER, HUNTER, MASTER };
 
 // Every kind's name, in the kinds' order: the choices of --left and --right.
-inline constexpr std::array<std::string_view, 4> PLAYER_KIND_NAMES{"human", "wanderer", "eater", "hunter"};
+inline constexpr std::array<std::string_view, 6> PLAYER_KIND_NAMES{"human", "wanderer", "grazer",
+                                                                   "eater", "hunter",   "master"};
 
-// "human", "wanderer", "eater", "hunter".
+// A line on how each kind plays, in the same order, for --help and the manual.
+inline constexpr std::array<std::string_view, 6> PLAYER_KIND_SUMMARIES{
+    "a person at the keyboard (the default)",
+    "roams to where it has not been, slow to react, and now and then goes the wrong way",
+    "goes for the balls it has seen on its ball map and down its corridor",
+    "heads for the nearest ball by the shortest way it knows, keeping the maze near its start in mind",
+    "keeps the whole maze in mind and watches the other player: bites, chases and flees",
+    "plays as the hunter, reacting at once",
+};
+
+// "human", "wanderer", "grazer", "eater", "hunter", "master".
 std::string_view playerKindName(PlayerKind kind);
 std::optional<PlayerKind> playerKindNamed(std::string_view name);

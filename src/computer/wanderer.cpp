@@ -1,46 +1,42 @@
-// The wanderer explores: it goes where it has been least, takes a ball it
-// sees beside it, never bites, and turns a little late and now and then the
-// wrong way.
-#include "computer/mind.h"
+// The wanderer explores: it heads for the nearest cell it has not yet seen
+// empty, takes a ball it sees beside it, bites the other right ahead, keeps out of his mouth when it
+// sees him face it, and now and then goes the wrong way.
+#include "computer/senses.h"
 
 namespace {
 
-constexpr float LATE_TURN_CHANCE = 0.25f;
 constexpr float WRONG_WAY_CHANCE = 0.08f;
 
 }  // namespace
 
 PlayerCommand chooseAsWanderer(Mind& mind) {
-    const PlayerState& me = game.players[mind.player];
-    const Cell here = cellOf(me);
-    const Cell there = cellOf(game.players[1 - mind.player]);
-    auto visitsOf = [&](Cell c) -> int32_t& { return mind.visits[mind.graph.indexOf(c)]; };
-    if (mind.lastCell != here) {
-        ++visitsOf(here);
-        mind.lastCell = here;
-    }
+    const Senses s = senseOf(mind);
+    if (canBite(mind, s)) return CMD_BITE;
+    const std::optional<Cell> mouth = hisMouth(mind, s);
+    const std::vector<Cell> nextCells = cellAndPassableNeighbours(mind.maze, s.here);
+    mind.toBalls.measureToBalls(mind.maze, BallsSought::BELIEVED, nextCells, s.there);
 
-    // The other player's cell is as good as a wall to it.
+    // The other player's cell is as good as a wall to it, and so is his mouth.
     Heading ways[4];
     int wayCount = 0;
     Heading chosen = 0;
     float fewest = 0.0f;
     for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h) {
-        const Cell next = neighbourToward(here, h);
-        if (!openToward(here, h) || next == there) continue;
+        const Cell next = neighbourToward(s.here, h);
+        if (!waySeenOrBehind(mind, s, h) || next == s.there || next == mouth) continue;
         ways[wayCount++] = h;
-        const bool ball = (game.maze[next.x][next.y] & CELL_BALL) != 0;
+        const bool ball = mind.maze.ball(next) == BallBelief::SEEN;
         // Straight on wins a tie, so a turn once made is kept.
-        const float weight = static_cast<float>(visitsOf(next)) - (ball ? 0.5f : 0.0f) +
-                             (h == me.heading ? 0.0f : 0.25f) + mind.random.unit() * 0.1f;
+        const float weight = static_cast<float>(mind.toBalls.at(next)) - (ball ? 0.5f : 0.0f) +
+                             (h == s.me.heading ? 0.0f : 0.25f) + mind.random.unit() * 0.1f;
         if (chosen == 0 || weight < fewest) {
             chosen = h;
             fewest = weight;
         }
     }
-    if (wayCount == 0) return CMD_NONE;
+    // No way it knows: a look behind.
+    if (wayCount == 0) return mind.maze.sideKnown(s.here, s.me.heading) ? CMD_TURN_BACK : CMD_NONE;
     if (mind.random.unit() < WRONG_WAY_CHANCE)
         chosen = ways[static_cast<int>(mind.random.unit() * static_cast<float>(wayCount))];
-    if (chosen != me.heading && mind.random.unit() < LATE_TURN_CHANCE) return CMD_NONE;
-    return commandToFace(me.heading, chosen);
+    return commandToFace(s.me.heading, chosen);
 }

@@ -78,6 +78,7 @@ void playLevel() {
         if (playHooks) playHooks->beforeKeys();
         handleQueuedKeys();
         actToward(currentHeading());
+        if (playHooks) playHooks->afterAction();
         switchPlayer();
     }
 }

@@ -16,11 +16,13 @@ void redrawBothViews();
 void resetPaceWait();
 
 // What a program may add to the play loop, for players who type their keys
-// from the game itself: told when a level's play begins, and on each turn just
-// before the keys typed so far are handled. Without hooks the loop is as ever.
+// from the game itself: told when a level's play begins, on each turn just
+// before the keys typed so far are handled, and once the current player's
+// action has drawn what it changed. Without hooks the loop is as ever.
 struct PlayHooks {
     void (*levelBegins)();
     void (*beforeKeys)();
+    void (*afterAction)();
 };
 
 // The hooks stay installed until replaced; nullptr removes them.

@@ -79,6 +79,12 @@ std::string helpText(const ProgramSpec& program) {
             out.append(line).append(SUMMARY_COLUMN - line.size(), ' ');
         }
         appendWrapped(out, option->summary, SUMMARY_COLUMN);
+        for (std::size_t i = 0; i < option->rule.choiceSummaries.size(); ++i) {
+            std::string named(SUMMARY_COLUMN + 2, ' ');
+            named.append(option->rule.choices[i]).append(": ");
+            out.append(named);
+            appendWrapped(out, option->rule.choiceSummaries[i], named.size());
+        }
     }
     out.append(program.helpFooter);
     return out;
@@ -90,6 +96,12 @@ std::string roffOptions(const ProgramSpec& program) {
         out.append(".TP\n\\fB").append(roffText(option->name)).append("\\fR");
         if (!option->value.empty()) out.append(" \\fI").append(roffText(option->value)).append("\\fR");
         out.append("\n").append(roffText(option->summary)).append("\n");
+        for (std::size_t i = 0; i < option->rule.choiceSummaries.size(); ++i)
+            out.append(".br\n\\fB")
+                .append(roffText(option->rule.choices[i]))
+                .append("\\fR: ")
+                .append(roffText(option->rule.choiceSummaries[i]))
+                .append("\n");
     }
     return out;
 }
@@ -98,6 +110,8 @@ std::string markdownOptions(const ProgramSpec& program) {
     std::string out = "| Option | |\n|---|---|\n";
     for (const OptionSpec* option : program.options) {
         std::string summary(option->summary);
+        for (std::size_t i = 0; i < option->rule.choiceSummaries.size(); ++i)
+            summary.append("<br>`").append(option->rule.choices[i]).append("`: ").append(option->rule.choiceSummaries[i]);
         std::replace(summary.begin(), summary.end(), '|', '/');
         // A bar in a table cell ends the cell, even in code, unless escaped.
         std::string name;

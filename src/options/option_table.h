@@ -17,6 +17,9 @@ struct ValueRule {
     Kind kind = ANY;
     long low = 0, high = 0;                          // WHOLE_NUMBER: from low to high
     std::span<const std::string_view> choices = {};  // CHOICE: one of these words
+    // CHOICE: a line on what each choice means, in the same order, listed
+    // after the option's summary; none: the summary says it all.
+    std::span<const std::string_view> choiceSummaries = {};
 };
 
 struct OptionSpec {
@@ -53,7 +56,7 @@ inline constexpr OptionSpec HELP_OPTION{"--help", "", "show this help and exit"}
 inline constexpr OptionSpec VERSION_OPTION{"--version", "", "show the version and exit"};
 
 // The usage text: a synopsis, the options each with its summary wrapped to 80
-// columns, then the footer.
+// columns and its choices one a line, then the footer.
 std::string helpText(const ProgramSpec& program);
 
 // Text laid into lines of at most 80 columns, as --help lays it.

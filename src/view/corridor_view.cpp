@@ -19,10 +19,7 @@ constexpr int16_t VIEW_CENTRE_X = 160;
 
 constexpr int16_t MAP_CENTRE_X = 160;
 constexpr int16_t MAP_CENTRE_Y = 40;
-constexpr int16_t MAP_RADIUS = 20;
 constexpr int16_t MAP_HALF_SIZE = 30;
-constexpr int16_t MAP_REACH = 10;  // cells each way that the map looks at
-constexpr int16_t MAP_CELL_PIXELS = 2;
 constexpr int16_t NEEDLE_LENGTH = 30;  // from the centre of the ball map
 
 // One view's line of sight: the viewer's half of the screen, his cell, the

@@ -9,9 +9,7 @@
 
 namespace {
 
-// Eyes and mouth are drawn only nearer than this; the back dot only nearer
-// than FIGURE_BACK_DEPTH.
-constexpr int16_t FIGURE_FACE_DEPTH = 60;
+// The back dot is drawn only nearer than this.
 constexpr int16_t FIGURE_BACK_DEPTH = 40;
 
 constexpr int16_t FIGURE_CENTRE_X = 160;

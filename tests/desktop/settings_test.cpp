@@ -87,7 +87,7 @@ TEST(SettingsFile, NamesTheLineAndTheFaultOfABadFile) {
         {"[options]\nlevel = 0\n", "2: level needs a whole number from 1 to 99"},
         {"[options]\nfullscreen = maybe\n", "2: fullscreen needs yes or no"},
         {"[options]\nrenderer = opengl\n", "2: renderer takes auto, gpu or software"},
-        {"[options]\nleft = robot\n", "2: left takes human, wanderer, eater or hunter"},
+        {"[options]\nleft = robot\n", "2: left takes human, wanderer, grazer, eater, hunter or master"},
         {"[options]\nfullscreen =\n", "2: fullscreen needs yes or no"},
         {"[options]\nzoom = 2\n", "2: unknown key 'zoom' in [options]"},
         {"[options]\nscale = 2\nscale = 3\n", "3: 'scale' is set twice (first on line 2)"},
@@ -257,7 +257,7 @@ TEST(Settings, EveryOptionsBadValueOnTheCommandLineIsNamed) {
         {{"--volume", "x"}, "--volume needs a whole number from 0 to 100"},
         {{"--level", "100"}, "--level needs a whole number from 1 to 99"},
         {{"--renderer", "fast"}, "--renderer takes auto, gpu or software"},
-        {{"--right", "robot"}, "--right takes human, wanderer, eater or hunter"},
+        {{"--right", "robot"}, "--right takes human, wanderer, grazer, eater, hunter or master"},
     };
     for (auto [words, message] : cases) {
         std::vector<char*> arguments;

@@ -1,0 +1,26 @@
+#include "computer/senses.h"
+
+Senses senseOf(const Mind& mind) {
+    const PlayerState& me = game.players[mind.player];
+    const Cell here = cellOf(me);
+    const Cell there = mind.otherCell;
+    return {me, here, there, depthAhead(mind.maze, here, me.heading, there),
+            there == startCellOf(static_cast<int16_t>(1 - mind.player))};
+}
+
+bool canBite(Mind& mind, const Senses& s) {
+    if (s.seenAhead != 1 || s.onHisStart) return false;
+    if (!mind.bitSinceBall) return true;
+    const BallsSought sought = mind.perception().countsUnseenBalls ? BallsSought::BELIEVED : BallsSought::SEEN;
+    mind.toBalls.measureToBalls(mind.maze, sought, std::span(&s.here, 1), s.there);
+    return mind.toBalls.at(s.here) == DistanceMap::UNREACHED;
+}
+
+std::optional<Cell> hisMouth(const Mind& mind, const Senses& s) {
+    if (!mind.otherHeading || !mind.maze.mayPass(s.there, *mind.otherHeading)) return std::nullopt;
+    return neighbourToward(s.there, *mind.otherHeading);
+}
+
+bool waySeenOrBehind(const Mind& mind, const Senses& s, Heading h) {
+    return mind.maze.knownOpen(s.here, h) || (h == backOf(s.me.heading) && mind.maze.mayPass(s.here, h));
+}
