@@ -50,7 +50,6 @@ void Mind::beginLevel() {
     }
     // Each level starts both players on their start cells.
     otherCell = startCellOf(static_cast<int16_t>(1 - player));
-    otherCellBefore.reset();
     otherHeading.reset();
     // Who keeps his start cell of the maze screen knows the way the level
     // starts him facing.
@@ -117,7 +116,6 @@ void Mind::takeIn(int64_t now) {
         }
         const bool bitten = s.ownLives < livesSeen;
         believeOtherHeading(*this, s, bitten);
-        if (otherCell != s.other) otherCellBefore = otherCell;
         otherCell = s.other;
         ownCellSeen = s.own;
         ballsLeft = s.ballsLeft;

@@ -37,7 +37,6 @@ struct Mind {
     // What it has taken in.
     KnownMaze maze;
     Cell otherCell{};                     // where it last saw him, on his coordinates line
-    std::optional<Cell> otherCellBefore;  // where he stood the time before
     std::optional<Heading> otherHeading;  // the way it believes he faces
     int16_t ballsLeft = 0;
     int16_t livesSeen = 0;                // its own, on the lives row
