@@ -282,8 +282,8 @@ TEST(Settings, AGameOptionsBadValueIsToldAlikeWhereverItIsGiven) {
         {&LEVEL_OPTION, "0", "needs a whole number from 1 to 99"},
         {&LEVEL_OPTION, "100", "needs a whole number from 1 to 99"},
         {&LEVEL_OPTION, "1.5", "needs a whole number from 1 to 99"},
-        {&LEFT_OPTION, "robot", "takes human, wanderer, eater or hunter"},
-        {&RIGHT_OPTION, "Hunter", "takes human, wanderer, eater or hunter"},
+        {&LEFT_OPTION, "robot", "takes human, wanderer, grazer, eater, hunter or master"},
+        {&RIGHT_OPTION, "Hunter", "takes human, wanderer, grazer, eater, hunter or master"},
     };
     for (const auto& c : cases) {
         const std::string name(c.option->name);
