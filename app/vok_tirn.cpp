@@ -28,6 +28,8 @@ int run(int argc, char** argv) {
     case DesktopRequest::PRINT_SETTINGS: std::fputs(settingsText(request->settings).c_str(), stdout); return 0;
     case DesktopRequest::PLAY: break;
     }
+    if (request->replay && request->replay->versionNote)
+        std::fprintf(stderr, "vok-tirn: %s\n", request->replay->versionNote->c_str());
     return playDesktopGame(*request);
 }
 

@@ -24,6 +24,7 @@
 #include "recording/recorder.h"
 #include "runner/script_run.h"
 #include "runner/tones_text.h"
+#include "script/recorded_version.h"
 #include "script/run_settings.h"
 #include "script/script.h"
 
@@ -172,6 +173,8 @@ int run(int argc, char** argv) {
         }
         applyRunOptions(start->options, settings, error);
     }
+    if (const std::optional<std::string> note = otherVersionNote(*text, settings))
+        std::fprintf(stderr, "vok-tirn-headless: %s: %s\n", scriptPath, note->c_str());
 
     Recorder recorder;
     if (!recordPath.empty() && !recorder.open(recordPath, PROGRAM)) return 1;

@@ -2,6 +2,7 @@
 // recorded as it is played for the page's "Save recording", or a recording
 // chosen on the page played back.
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <optional>
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
             return refused("a replay takes who plays, the level and the time of day from its start line");
         replay = loadReplay(commandLine->operands[0], error);
         if (!replay) return refused(error);
+        if (replay->versionNote) std::fprintf(stderr, "vok-tirn: %s\n", replay->versionNote->c_str());
         run = replay->settings;
     }
     options.startTime = run.startTime;

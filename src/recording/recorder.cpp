@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "script/recorded_version.h"
 #include "script/run_settings.h"
 #include "script/script.h"
 
@@ -28,7 +29,7 @@ bool Recorder::start(const RunSettings& settings, std::string_view playedHow) {
     started = true;
     lastMoment = settings.startTime;
     const ScriptLine startLine{0, ScriptLine::START, {}, 0, {}, startLineOptions(settings)};
-    writeLine("# vok-tirn " VOK_TIRN_VERSION ", " + std::string(playedHow) + "; vok-tirn-headless replays it");
+    writeLine(recordingHeader(playedHow));
     writeLine(lineOf(startLine));
     return !failed;
 }

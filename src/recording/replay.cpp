@@ -1,5 +1,6 @@
 #include "recording/replay.h"
 
+#include "script/recorded_version.h"
 #include "script/script.h"
 
 std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
@@ -31,5 +32,6 @@ std::optional<Replay> loadReplay(const std::string& path, std::string& error) {
         }
     }
     replay.end = moment;
+    replay.versionNote = otherVersionNote(*text, replay.settings);
     return replay;
 }

@@ -13,6 +13,7 @@ struct Replay {
     RunSettings settings;
     std::vector<TimedKey> keys;
     HostTime end;
+    std::optional<std::string> versionNote;  // made by another version, with computer players
 };
 
 // The whole file checked first: nothing, with "FILE: line N: what is wrong"
