@@ -19,7 +19,8 @@ constexpr int16_t CHASE_RADIUS = 2;  // steps within which a bite is in reach
 constexpr int16_t MOUTH_REACH = 2;   // steps from him to a dead end's mouth that close it
 constexpr int32_t HUNGER_LIMIT = 30;  // turns without a ball that it lets fear and dead ends hold it back
 constexpr int32_t DESPERATION = 150;  // turns without a ball that it lets his bite hold it back
-constexpr float UNSEEN_RISK = 0.001f;  // unseen, he is taken to face it one time in a thousand
+
+constexpr float UNSEEN_RISK = 0.001f;  // unsure, it takes him to face it one time in a thousand
 
 constexpr float TURN_COST = 0.5f;
 constexpr float FEAR_WEIGHT = 3.0f;
@@ -36,6 +37,8 @@ struct Situation {
     Cell here;
     Cell there;
     std::optional<Heading> otherHeading;  // as far as it can tell
+    uint8_t otherHeadings;                // the ways he may face
+    bool weighsEachWay;                   // fears each of them alike; else only the one it is sure of
     int16_t apart;                        // steps between them
     bool afraid;
     bool chasing;
@@ -47,8 +50,19 @@ struct Situation {
 // open cell next to him, and he must face it.
 float biteRiskAt(const Situation& s, const DistanceMap& toOther, Cell c) {
     if (toOther.at(c) != 1) return 0.0f;
-    if (!s.otherHeading) return UNSEEN_RISK;
-    return neighbourToward(s.there, *s.otherHeading) == c ? 1.0f : 0.0f;
+    if (!s.weighsEachWay) {
+        if (!s.otherHeading) return UNSEEN_RISK;
+        return neighbourToward(s.there, *s.otherHeading) == c ? 1.0f : 0.0f;
+    }
+    // As likely as any other way he may face.
+    int ways = 0;
+    bool towardIt = false;
+    for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h) {
+        if ((s.otherHeadings & (1 << (h - 1))) == 0) continue;
+        ++ways;
+        towardIt = towardIt || neighbourToward(s.there, h) == c;
+    }
+    return towardIt ? 1.0f / static_cast<float>(ways) : 0.0f;
 }
 
 void chooseBalls(Mind& mind, const Situation& s) {
@@ -105,7 +119,8 @@ PlayerCommand chooseLikeHunter(Mind& mind) {
     if (mind.ballsLeft == 1 && mind.maze.knownOpen(senses.here, me.heading) && mind.believesBall(ahead))
         return CMD_NONE;
 
-    Situation s{senses.here, senses.there, mind.otherHeading, 0, false, false, false, false};
+    Situation s{senses.here, senses.there,  mind.otherHeading, mind.otherHeadings,
+                mind.perception().weighsEachWayHeMayFace, 0, false, false, false, false};
     mind.toOther.measure(mind.maze, std::span(&s.there, 1), std::nullopt, {{}, NEAR_REACH});
     s.apart = mind.toOther.at(s.here);
     // Coming at it: the cell he faces lies on his way to it.

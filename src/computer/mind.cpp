@@ -6,11 +6,11 @@ namespace {
 
 // In strength order: each reacts sooner and keeps more of what it saw than
 // the one before.
-constexpr Perception WANDERER_EYES{60, 0, false, false, false, 0.25f, false};
-constexpr Perception GRAZER_EYES{36, 0, false, false, false, 0.15f, false};
-constexpr Perception EATER_EYES{24, 8, true, true, true, 0.08f, false};
-constexpr Perception HUNTER_EYES{12, KEEPS_WHOLE_MAZE, true, true, true, 0.03f, true};
-constexpr Perception MASTER_EYES{0, KEEPS_WHOLE_MAZE, true, true, true, 0.0f, true};
+constexpr Perception WANDERER_EYES{60, 0, false, false, false, 0.25f, false, false};
+constexpr Perception GRAZER_EYES{36, 0, false, false, false, 0.15f, false, false};
+constexpr Perception EATER_EYES{24, 8, true, true, true, 0.08f, false, false};
+constexpr Perception HUNTER_EYES{12, KEEPS_WHOLE_MAZE, true, true, true, 0.03f, true, false};
+constexpr Perception MASTER_EYES{0, KEEPS_WHOLE_MAZE, true, true, true, 0.0f, true, true};
 
 bool nextTo(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1; }
 
@@ -18,6 +18,15 @@ Heading headingFromTo(Cell from, Cell to) {
     for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h)
         if (neighbourToward(from, h) == to) return h;
     return 0;
+}
+
+uint8_t bitOf(Heading h) { return static_cast<uint8_t>(1u << (h - 1)); }
+
+void believeHeadings(Mind& mind, uint8_t headings) {
+    mind.otherHeadings = headings;
+    mind.otherHeading.reset();
+    for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h)
+        if (headings == bitOf(h)) mind.otherHeading = h;
 }
 
 }  // namespace
@@ -50,13 +59,13 @@ void Mind::beginLevel() {
     }
     // Each level starts both players on their start cells.
     otherCell = startCellOf(static_cast<int16_t>(1 - player));
-    otherHeading.reset();
+    believeHeadings(*this, ANY_HEADING);
     // Who keeps his start cell of the maze screen knows the way the level
     // starts him facing.
     const Cell hisStart = otherCell;
     const Heading across = player == LEFT_PLAYER ? HEADING_WEST : HEADING_EAST;
     const Heading along = player == LEFT_PLAYER ? HEADING_NORTH : HEADING_SOUTH;
-    if (maze.sideKnown(hisStart, across)) otherHeading = maze.knownOpen(hisStart, across) ? across : along;
+    if (maze.sideKnown(hisStart, across)) believeHeadings(*this, bitOf(maze.knownOpen(hisStart, across) ? across : along));
     ballsLeft = game.ballsLeft;
     livesSeen = game.players[player].lives;
     otherLivesSeen = game.players[1 - player].lives;
@@ -76,28 +85,43 @@ void Mind::see(bool viewDrawn, int64_t tick) {
 
 namespace {
 
+// The ways he may face after an action in which he kept to his cell, from
+// the ways he might have faced before it: a turn back, a turn to a side that
+// may be open, or, where he could not step on (a wall, or it, ahead), still
+// the same way.
+uint8_t afterStaying(const Mind& mind, Cell there, Cell own, uint8_t before) {
+    uint8_t after = 0;
+    for (Heading h = HEADING_EAST; h <= HEADING_NORTH; ++h) {
+        if ((before & bitOf(h)) == 0) continue;
+        after |= bitOf(backOf(h));
+        for (const Heading side : {rightOf(h), leftOf(h)})
+            if (mind.maze.mayPass(there, side)) after |= bitOf(side);
+        if (!mind.maze.mayPass(there, h) || neighbourToward(there, h) == own) after |= bitOf(h);
+    }
+    return after;
+}
+
 // What it makes of the way he faces: what it saw of his look; otherwise the
 // way of his last step, or the cell he bit it in; and while he keeps to his
-// cell, only that he still faces it, for a way open before him would have
-// taken him on.
+// cell, the ways his turns may have left him facing.
 void believeOtherHeading(Mind& mind, const Screenful& s, bool bitten) {
     const Cell before = mind.otherCell;
     if (s.otherHeading) {
-        mind.otherHeading = s.otherHeading;
+        believeHeadings(mind, bitOf(*s.otherHeading));
     } else if (!mind.perception().readsHisSteps) {
         // Only what it sees: his look goes stale as soon as he acts.
-        if (!s.viewDrawn) mind.otherHeading.reset();
+        if (!s.viewDrawn) believeHeadings(mind, ANY_HEADING);
     } else if (s.viewDrawn) {
         // Its own action: he moved only if it bit him back to his start.
-        if (before != s.other) mind.otherHeading.reset();
+        if (before != s.other) believeHeadings(mind, ANY_HEADING);
     } else if (bitten && mind.ownCellSeen && nextTo(s.other, *mind.ownCellSeen)) {
-        mind.otherHeading = headingFromTo(s.other, *mind.ownCellSeen);
+        believeHeadings(mind, bitOf(headingFromTo(s.other, *mind.ownCellSeen)));
     } else if (before == s.other) {
-        if (mind.otherHeading && neighbourToward(s.other, *mind.otherHeading) != s.own) mind.otherHeading.reset();
+        believeHeadings(mind, afterStaying(mind, s.other, s.own, mind.otherHeadings));
     } else if (nextTo(before, s.other)) {
-        mind.otherHeading = headingFromTo(before, s.other);
+        believeHeadings(mind, bitOf(headingFromTo(before, s.other)));
     } else {
-        mind.otherHeading.reset();
+        believeHeadings(mind, ANY_HEADING);
     }
 }
 

@@ -23,9 +23,11 @@ struct Perception {
     bool countsUnseenBalls;  // it goes for balls it has not seen, as every cell had one at the start
     float lateTurnChance;    // how often its key for a turn comes a turn late
     bool keepsBiteReady;     // walking on, it keeps a bite pending for him stepping up to it
+    bool weighsEachWayHeMayFace;  // unsure of the way he faces, it fears each way he may face alike
 };
 
 constexpr int16_t KEEPS_WHOLE_MAZE = MAZE_SIZE;
+constexpr uint8_t ANY_HEADING = 15;
 
 const Perception& perceptionOf(PlayerKind kind);
 
@@ -38,6 +40,7 @@ struct Mind {
     KnownMaze maze;
     Cell otherCell{};                     // where it last saw him, on his coordinates line
     std::optional<Heading> otherHeading;  // the way it believes he faces
+    uint8_t otherHeadings = ANY_HEADING;  // the ways he may face, a bit each (1 << (h - 1))
     int16_t ballsLeft = 0;
     int16_t livesSeen = 0;                // its own, on the lives row
     int16_t otherLivesSeen = 0;           // his
