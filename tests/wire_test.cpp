@@ -77,7 +77,7 @@ TEST(Wire, MalformedMessagesAreRefusedWithWhatIsWrong) {
         {bytesOf({2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}), "a start of the wrong length"},
         {bytesOf({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}), "a start at level 0"},
         {bytesOf({2, 0, 0, 0, 0, 0, 0, 0, 0, 100, 0, 0, 1}), "a start at level 100"},
-        {bytesOf({2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 4, 0, 1}), "unknown kind of player"},
+        {bytesOf({2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 6, 0, 1}), "unknown kind of player"},
         {bytesOf({2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}), "an input delay of 0 ticks"},
         {bytesOf({2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 9}), "an input delay of 9 ticks"},
         {bytesOf({2, 0, 0, 0, 0, 0, 0, 0, 0x80, 1, 0, 0, 1}), "beyond the day"},
