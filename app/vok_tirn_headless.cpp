@@ -17,6 +17,7 @@
 #include "maze/game_state.h"
 #include "network/key_sides.h"
 #include "network/network_play.h"
+#include "network/network_role.h"
 #include "options/desktop_options.h"
 #include "options/network_options.h"
 #include "options/runner_options.h"
@@ -50,48 +51,11 @@ const OptionSpec* givenTwice(const CommandLine& commandLine, const ScriptLine& s
     return nullptr;
 }
 
-// Where this runner plays: alone, or hosting or joining a network game.
-struct NetworkRole {
-    std::optional<uint16_t> hostPort;
-    std::optional<ENetAddress> joinAddress;
-    std::optional<int> inputDelay;  // none: auto
-    bool any() const { return hostPort || joinAddress; }
-};
-
-std::optional<std::string> readRole(const CommandLine& commandLine, NetworkRole& role) {
-    std::string error;
-    const OptionSpec* gameOption = nullptr;
-    bool delayGiven = false;
-    for (const auto& [option, value] : commandLine.given) {
-        if (option == &HOST_OPTION) {
-            role.hostPort = parsePort(value, error);
-            if (!role.hostPort) return "--host: " + error;
-        } else if (option == &JOIN_OPTION) {
-            role.joinAddress = parseJoinAddress(value, error);
-            if (!role.joinAddress) return "--join: " + error;
-        } else if (option == &INPUT_DELAY_OPTION) {
-            delayGiven = true;
-            if (value == "auto") continue;
-            const std::optional<long> ticks = wholeNumberIn(value, 1, MAX_INPUT_DELAY);
-            if (!ticks) return "--input-delay needs a number of ticks from 1 to 8, or auto";
-            role.inputDelay = static_cast<int>(*ticks);
-        } else if (option == &TIME_OF_DAY_OPTION || option == &LEVEL_OPTION || option == &LEFT_OPTION ||
-                   option == &RIGHT_OPTION) {
-            if (!gameOption) gameOption = option;
-        }
-    }
-    if (role.hostPort && role.joinAddress) return "--host and --join cannot be used together";
-    if (delayGiven && !role.hostPort) return "--input-delay is the host's to choose (with --host)";
-    if (role.joinAddress && gameOption) return std::string(gameOption->name) + " is the host's to decide";
+std::optional<std::string> readRunnerRole(const CommandLine& commandLine, NetworkRole& role) {
+    if (std::optional<std::string> wrong = readRole(commandLine, role)) return wrong;
     for (const auto& [option, value] : commandLine.given)
         if (option == &RECORD_OPTION && !role.any()) return "--record needs --host or --join: a script is its own record";
     return std::nullopt;
-}
-
-uint64_t hashOf(const std::string& text) {
-    uint64_t hash = 14695981039346656037ull;
-    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return hash;
 }
 
 void printFigures(const NetworkFigures& f) {
@@ -126,7 +90,7 @@ int run(int argc, char** argv) {
     RunSettings settings;
     if (!applyRunOptions(commandLine->given, settings, error)) return usageError(error);
     NetworkRole role;
-    if (const std::optional<std::string> wrong = readRole(*commandLine, role)) return usageError(*wrong);
+    if (const std::optional<std::string> wrong = readRunnerRole(*commandLine, role)) return usageError(*wrong);
     if (commandLine->operands.empty()) return usageError("no script given");
     if (commandLine->operands.size() > 1) return usageError("only one script can run");
     const char* scriptPath = commandLine->operands[0].c_str();
@@ -199,7 +163,7 @@ int run(int argc, char** argv) {
     HeadlessHost host(settings.startTime);
     host.setTimeline(stepsOf(std::move(*text), host), true);
     if (network) {
-        network->hashStateWith([&host] { return hashOf(stateJson(host.presentMoment(), host.ticksSinceStart())); });
+        network->hashStateWith([&host] { return hashOfState(stateJson(host.presentMoment(), host.ticksSinceStart())); });
         host.playInLockstep(*network, [&](HostTime moment, std::span<const KeyPress> keys) {
             if (!recordPath.empty()) recorder.keys(moment, keys);
         });

@@ -256,6 +256,7 @@ TickKeys NetworkPlay::keysAt(int64_t tick) {
         ++counted.waits;
         const auto since = steady_clock::now();
         while (takeIn(CANCEL_POLL) && !lockstep->ready()) {
+            if (waiting) waiting();
             if (!peerGone) continue;
             const std::string at = " at tick " + std::to_string(tick);
             tell(*peerGone == LeaveReason::SILENCE     ? "no word from the other player for 5 s"

@@ -57,6 +57,14 @@ public:
     // This machine's game is over: the link is closed, the other told why.
     void finish();
 
+    // Called again and again while a tick start waits for the other
+    // machine's keys (a window keeps answering).
+    void whileWaiting(std::function<void()> handler) { waiting = std::move(handler); }
+    // Between tick starts (this machine paused): what has arrived taken in,
+    // waiting at most the time, so that the link lives on. False once the
+    // game must end; the next tick start tells why.
+    bool keepInTouch(std::chrono::milliseconds wait) { return takeIn(wait); }
+
     // The other machine's pause, as last told; pauses told to it.
     bool otherPaused() const { return peerPaused; }
     void tellPause(bool paused);
@@ -76,6 +84,7 @@ private:
     Session session;
     std::optional<Lockstep> lockstep;
     std::function<uint64_t()> hashState;
+    std::function<void()> waiting;
     NetworkFigures counted;
     std::chrono::steady_clock::time_point playStarted;
     std::optional<int> endStatus;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "options/network_options.h"
 #include "options/runner_options.h"
 #include "platform/player_commands.h"
 
@@ -46,6 +47,7 @@ namespace {
 const OptionSpec* const OPTIONS[] = {
     &FULLSCREEN_OPTION, &SCALE_OPTION,   &RENDERER_OPTION,   &MUTE_OPTION,   &VOLUME_OPTION,
     &LEVEL_OPTION,      &NO_PAUSE_ON_FOCUS_LOSS_OPTION,      &LEFT_OPTION,   &RIGHT_OPTION,
+    &HOST_OPTION,       &JOIN_OPTION,   &INPUT_DELAY_OPTION,
     &CONFIG_OPTION,     &PRINT_SETTINGS_OPTION, &RECORD_OPTION, &REPLAY_OPTION, &SAVE_STATE_OPTION,
     &HELP_OPTION,       &VERSION_OPTION,
 };

@@ -77,6 +77,10 @@ std::optional<DesktopRequest> desktopRequest(std::span<char* const> arguments, s
     request.action = asked.action;
     if (request.action == DesktopRequest::SHOW_HELP || request.action == DesktopRequest::SHOW_VERSION)
         return request;
+    if (auto wrong = readRole(*line, request.network)) {
+        error = *wrong;
+        return std::nullopt;
+    }
     Settings& settings = request.settings;
     usage = false;
     if (!asked.settingsPath.empty() && !readSettingsFile(asked.settingsPath, asked.namedSettings, settings, error))
@@ -117,6 +121,10 @@ std::optional<DesktopRequest> desktopRequest(std::span<char* const> arguments, s
         usage = true;
         if (!request.recordPath.empty()) {
             error = "--record and --replay cannot be used together";
+            return std::nullopt;
+        }
+        if (request.network.any()) {
+            error = "a replay is played alone, without --host or --join";
             return std::nullopt;
         }
         if (asked.gameOption) {

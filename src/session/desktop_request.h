@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "network/network_role.h"
 #include "recording/replay.h"
 #include "script/run_settings.h"
 #include "settings/settings.h"
@@ -18,6 +19,7 @@ struct DesktopRequest {
     Settings settings;
     RunSettings run;  // what decides the game: the settings', or the replay's start line
     std::optional<Replay> replay;
+    NetworkRole network;  // alone, or hosting or joining a game over the network
     std::string recordPath, savePath;  // "": none
 };
 

@@ -10,6 +10,7 @@
 #include "files/output_file.h"
 #include "flow/main_sequence.h"
 #include "maze/game_state.h"
+#include "network/network_play.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/host/screen_pixels.h"
 #include "recording/recorder.h"
@@ -30,6 +31,38 @@ GamePhase gamePhase() {
                      game.quitState == QUIT_STATE_ASKING};
 }
 
+// Lines about the link for the player: on the terminal, and in the window.
+void tellPlayer(DesktopHost& host, const std::string& line) {
+    std::fprintf(stderr, "vok-tirn: %s\n", line.c_str());
+    host.showLinkNote({line});
+}
+
+// The link to the other machine made and the game agreed, the host's start
+// options deciding it; the exit status when no game starts.
+std::optional<int> linkUp(DesktopRequest& request, DesktopHost& host, NetworkPlay& network) {
+    RunSettings& run = request.run;
+    const NetworkRole& role = request.network;
+    int status = 0;
+    auto cancelled = [&] { return host.linkWaitCancelled(); };
+    const std::optional<StartGame> agreed =
+        role.hostPort ? network.host(*role.hostPort,
+                                     {host.startMoment(), run.firstLevel, run.players[LEFT_PLAYER],
+                                      run.players[RIGHT_PLAYER], 1},
+                                     role.inputDelay, std::nullopt, cancelled, status)
+                      : network.join(*role.joinAddress, cancelled, status);
+    if (!agreed) return status;
+    run.startTime = agreed->startTime;
+    run.firstLevel = agreed->firstLevel;
+    run.players = {agreed->left, agreed->right};
+    host.startAt(agreed->startTime);
+    network.hashStateWith([&host] { return hashOfState(stateJson(host.presentMoment(), host.ticksSinceStart())); });
+    network.whileWaiting([&host] { host.whileGateWaits(); });
+    host.playInLockstep(network, {[&network](bool paused) { network.tellPause(paused); },
+                                  [&network] { return network.otherPaused(); },
+                                  [&network](std::chrono::milliseconds wait) { return network.keepInTouch(wait); }});
+    return std::nullopt;
+}
+
 }  // namespace
 
 int playDesktopGame(DesktopRequest& request) {
@@ -46,10 +79,16 @@ int playDesktopGame(DesktopRequest& request) {
         std::fprintf(stderr, "vok-tirn: %s\n", error.c_str());
         return closeDown(host, 1);
     }
+    std::optional<NetworkPlay> network;
+    if (request.network.any()) {
+        network.emplace([&host](const std::string& line) { tellPlayer(host, line); });
+        if (const std::optional<int> status = linkUp(request, host, *network)) return closeDown(host, *status);
+    }
     // A recording that cannot be written ends, told; the game plays on.
     if (recording) {
         run.startTime = host.startMoment();
-        recorder.start(run);
+        if (network) recorder.start(run, "a game played over the network");
+        else recorder.start(run);
         host.watchKeys([&](HostTime moment, std::span<const KeyPress> keys) { recorder.keys(moment, keys); });
     }
     // The files as the game ends at the moment: false when one could not be written.
@@ -81,5 +120,9 @@ int playDesktopGame(DesktopRequest& request) {
     // ends; one that ended by itself ends before the next.
     const HostTime end = interrupted ? host.presentMoment() : nextTickStart(host.presentMoment());
     if (!finishFiles(end) || host.displayWentAway()) status = 1;
+    if (network) {
+        network->finish();
+        if (host.gateStatus()) status = std::max(status, *host.gateStatus());
+    }
     return closeDown(host, status);
 }

@@ -16,6 +16,9 @@ constexpr nanoseconds PAD_NEWS_TIME{4'000'000'000};
 // The note beside the quit dialog while a player holds a pad.
 constexpr const char* PAD_DIALOG_HINT = "PAD: Y (NORTH) QUITS, B (EAST) OR START PLAYS ON";
 
+// How often held time in lockstep looks at the link.
+constexpr nanoseconds LINK_LOOK_PERIOD{50'000'000};
+
 int timeoutMilliseconds(SteadyTime from, SteadyTime to) {
     const int64_t ns = (to - from).count();
     if (ns <= 0) return 0;
@@ -87,7 +90,8 @@ void DesktopHost::updateNote(SteadyTime at) {
         for (const std::string& line : padNews) trace.note("pad %s", line.c_str());
     }
     if (!padNews.empty() && at >= padNewsUntil) padNews.clear();
-    std::vector<std::string> lines = padNews;
+    std::vector<std::string> lines = linkNote;
+    lines.insert(lines.end(), padNews.begin(), padNews.end());
     if (gamePhase().quitDialogOpen && gamepads.anyHeld()) lines.emplace_back(PAD_DIALOG_HINT);
     window.showNote(lines);
 }
@@ -128,6 +132,13 @@ void DesktopHost::handleEvents() {
 // queued.
 void DesktopHost::waitWall(std::optional<SteadyTime> until) {
     std::optional<SteadyTime> wake = until;
+    // Held time in lockstep: the link lives on while nothing else moves.
+    if (link && clock->held()) {
+        const SteadyTime next = steady_clock::now() + LINK_LOOK_PERIOD;
+        if (!wake || next < *wake) wake = next;
+        if (!link->keepInTouch(std::chrono::milliseconds{0})) requestEnd(0);
+        showOtherPause();
+    }
     if (!padNews.empty() && (!wake || padNewsUntil < *wake)) wake = padNewsUntil;
     if (window.stale()) {
         const SteadyTime due = lastPresent + presentPeriod();

@@ -12,9 +12,7 @@ bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
     trace.open();
     const SteadyTime startedAt = steady_clock::now();
     startTime = options.startTime.value_or(localTimeOfDay(std::chrono::system_clock::now()));
-    clock.emplace(
-        startTime, startedAt, [this](HostTime moment, std::span<const KeyPress> keys) { deliver(moment, keys); },
-        [this] { reachedEnd(); });
+    makeClock(startTime, startedAt);
     keyReader = KeyReader(options.keys);
     pauseOnFocusLoss = options.pauseOnFocusLoss;
     trace.note("start");
@@ -44,6 +42,12 @@ bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
     clock->resume(steady_clock::now());
     if (endingSignal() != 0) requestEnd(endingSignal());
     return true;
+}
+
+void DesktopHost::makeClock(HostTime start, SteadyTime at) {
+    clock.emplace(
+        start, at, [this](HostTime moment, std::span<const KeyPress> keys) { deliver(moment, keys); },
+        [this] { reachedEnd(); });
 }
 
 void DesktopHost::whenDisplayLost(std::function<void()> handler) {

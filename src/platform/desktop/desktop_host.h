@@ -16,6 +16,7 @@
 #include "platform/desktop/window.h"
 #include "platform/host/host.h"
 #include "platform/host/key_queue.h"
+#include "platform/host/tick_gate.h"
 #include "platform/paced/drawing_pace.h"
 #include "platform/paced/paced_clock.h"
 
@@ -27,6 +28,10 @@ struct GameInterrupted {
     int signal = 0;  // SIGINT, SIGTERM or SIGHUP when a signal asked the program to end
 };
 
+// The marks over a paused picture: this machine's pause, and the other's.
+inline constexpr const char* PAUSE_MARK = "PAUSED";
+inline constexpr const char* OTHER_PAUSE_MARK = "PAUSED BY THE OTHER PLAYER";
+
 struct DesktopOptions {
     WindowOptions window;
     bool mute = false;
@@ -37,6 +42,15 @@ struct DesktopOptions {
     KeyBindings keys = DEFAULT_KEY_BINDINGS;
     PadChoices pads{};
     std::string padMappingsFile;  // SDL gamepad mappings added to SDL's own; "" for none
+};
+
+// What a game in lockstep with another machine needs of the link beside its
+// gate: pauses told both ways, and the link kept alive while this machine's
+// time stands still (false once the game must end).
+struct LinkCare {
+    std::function<void(bool paused)> tellPause;
+    std::function<bool()> otherPaused;
+    std::function<bool(std::chrono::milliseconds wait)> keepInTouch;
 };
 
 class DesktopHost final : public Host, private WallClock {
@@ -66,6 +80,22 @@ public:
     // time stands still on the last picture until Escape or the window's close.
     void replay(std::span<const TimedKey> keys, HostTime end);
 
+    // While the link to the other machine is made: the lines the window
+    // shows, and whether the player gave up (Escape, the window closed, a
+    // signal); the keyboard is not the game's yet.
+    void showLinkNote(std::vector<std::string> lines);
+    bool linkWaitCancelled();
+    // The game's time starts again, from the moment, as the link is made.
+    void startAt(HostTime start);
+    // Play in lockstep through the gate: a pause here pauses the other
+    // machine too, and the other's pause holds the game here under its own
+    // mark. The gate's stop ends the game at that tick start.
+    void playInLockstep(TickGate& gate, LinkCare care);
+    // Called while the gate waits for the other machine: the window answers.
+    void whileGateWaits();
+    // The status with which the gate stopped the game, if it did.
+    std::optional<int> gateStatus() const { return gateStopStatus; }
+
     HostTime startMoment() const { return startTime; }
     HostTime presentMoment() const { return clock->present(); }
     int64_t ticksSinceStart() const;
@@ -83,6 +113,8 @@ private:
     void handleEvents() override;
     void waitWall(std::optional<SteadyTime> until) override;
 
+    void makeClock(HostTime start, SteadyTime at);
+    void showOtherPause();
     void handle(const SDL_Event& event);
     void handleKeyDown(const SDL_KeyboardEvent& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
@@ -127,4 +159,8 @@ private:
     bool endRequested = false;
     bool displayGone = false;
     int endSignal = 0;
+    std::vector<std::string> linkNote;  // shown above the pads' news
+    std::optional<LinkCare> link;
+    bool otherPauseShown = false;
+    std::optional<int> gateStopStatus;
 };

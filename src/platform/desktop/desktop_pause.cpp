@@ -6,9 +6,11 @@
 void DesktopHost::pause(const char* why) {
     if (paused || endRequested) return;
     paused = true;
+    otherPauseShown = false;
     clock->hold();
     speaker.hold(true);
-    window.showPausedMark(true);
+    window.showPausedMark(PAUSE_MARK);
+    if (link) link->tellPause(true);
     trace.note("pause %s %lld", why, static_cast<long long>(clock->present()));
 }
 
@@ -16,6 +18,11 @@ void DesktopHost::resume() {
     paused = false;
     clock->resume(std::chrono::steady_clock::now());
     speaker.hold(false);
-    window.showPausedMark(false);
+    window.showPausedMark("");
+    otherPauseShown = false;
+    if (link) {
+        link->tellPause(false);
+        showOtherPause();
+    }
     trace.note("resume %lld", static_cast<long long>(clock->present()));
 }

@@ -152,9 +152,9 @@ void Window::toggleFullscreen() {
     damaged = true;
 }
 
-void Window::showPausedMark(bool shown) {
-    if (shown == pausedMarkShown) return;
-    pausedMarkShown = shown;
+void Window::showPausedMark(const std::string& words) {
+    if (words == pauseMark) return;
+    pauseMark = words;
     damaged = true;
 }
 
@@ -217,10 +217,10 @@ bool Window::present() {
     shownHeight = s.height;
     if (damaged || !sameSize) changes.assign(1, PixelBox{0, 0, s.width, s.height});
     damaged = false;
-    if (pausedMarkShown || !noteLines.empty()) {
+    if (!pauseMark.empty() || !noteLines.empty()) {
         // The marks go on a copy: shownPixels stays the game's picture.
         markedPixels = shownPixels;
-        if (pausedMarkShown) stampPausedMark(markedPixels, s.width, s.height);
+        if (!pauseMark.empty()) stampPauseMark(markedPixels, s.width, s.height, pauseMark);
         if (!noteLines.empty()) stampNote(markedPixels, s.width, s.height, noteLines);
         const PixelBox all{0, 0, s.width, s.height};
         presenter->draw({markedPixels, s.width, s.height}, std::span(&all, 1));

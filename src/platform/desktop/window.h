@@ -37,7 +37,8 @@ public:
     void lostTextures();
     void toggleFullscreen();
     // The PAUSED mark over the picture, from the next present on.
-    void showPausedMark(bool shown);
+    // The words of the mark ("" for none).
+    void showPausedMark(const std::string& words);
     // The host's note in the picture's top left corner, from the next present
     // on; no lines, no note.
     void showNote(const std::vector<std::string>& lines);
@@ -73,7 +74,7 @@ private:
     double framePeriodSeconds = 1.0 / 60;
     int scale = 1;  // the window's size when opened
     bool frameFitted = false;
-    bool pausedMarkShown = false;
+    std::string pauseMark;
     std::vector<std::string> noteLines;
     std::vector<uint8_t> markedPixels;  // the picture with the marks on it
 };

@@ -55,8 +55,12 @@ void stampBox(std::vector<uint8_t>& pixels, int width, int height, const Box& bo
 }  // namespace
 
 void stampPausedMark(std::vector<uint8_t>& pixels, int width, int height) {
-    static const std::vector<std::string> PAUSED{"PAUSED"};
-    stampBox(pixels, width, height, {PAUSED, true});
+    stampPauseMark(pixels, width, height, "PAUSED");
+}
+
+void stampPauseMark(std::vector<uint8_t>& pixels, int width, int height, const std::string& words) {
+    const std::vector<std::string> lines{words};
+    stampBox(pixels, width, height, {lines, true});
 }
 
 void stampNote(std::vector<uint8_t>& pixels, int width, int height, const std::vector<std::string>& lines) {

@@ -11,6 +11,8 @@
 
 // "PAUSED" in the middle of the indexed picture.
 void stampPausedMark(std::vector<uint8_t>& pixels, int width, int height);
+// Another pause's words in the middle of the indexed picture.
+void stampPauseMark(std::vector<uint8_t>& pixels, int width, int height, const std::string& words);
 
 // The lines from the picture's top left corner, each cut to the picture's width.
 void stampNote(std::vector<uint8_t>& pixels, int width, int height, const std::vector<std::string>& lines);

@@ -25,7 +25,17 @@ HostTime PacedClock::gameTimeAt(SteadyTime at) const {
     return anchorTime + cyclesIn(at - anchorWall);
 }
 
+void PacedClock::gateBy(TickGate& tickGate, Stopped stopped) {
+    gate = &tickGate;
+    gateStopped = std::move(stopped);
+    startTick = lastGatedTick = tickIndex(presentTime);
+}
+
 void PacedClock::keyTyped(KeyPress key, SteadyTime at) {
+    if (gate) {
+        gate->typed(key);
+        return;
+    }
     const HostTime typedAt = timeHeld ? presentTime : std::max(presentTime, gameTimeAt(at));
     HostTime moment = nextTickStart(typedAt);
     if (!pending.empty()) moment = std::max(moment, pending.back().moment);
@@ -70,6 +80,7 @@ void PacedClock::run(WallClock& wall, std::optional<HostTime> deadline, bool wak
         HostTime stop = deadline.value_or(std::numeric_limits<HostTime>::max());
         if (!pending.empty()) stop = std::min(stop, pending.front().moment);
         if (endMoment) stop = std::min(stop, *endMoment);
+        if (gate) stop = std::min(stop, nextTickStart(presentTime));
         if (paced()) {
             if (timeHeld || stop == std::numeric_limits<HostTime>::max()) {
                 wall.waitWall(std::nullopt);
@@ -82,11 +93,26 @@ void PacedClock::run(WallClock& wall, std::optional<HostTime> deadline, bool wak
             }
         }
         presentTime = std::max(presentTime, stop);
-        const bool delivered = deliverDueKeys();
+        const bool delivered = (gate && passGate(wall)) || deliverDueKeys();
         if (endMoment && presentTime >= *endMoment) end();
         if (delivered && wakeOnKey) return;
         if (deadline && presentTime >= *deadline) return;
     }
+}
+
+bool PacedClock::passGate(WallClock& wall) {
+    const int64_t tick = tickIndex(presentTime);
+    if (presentTime != tickStart(tick) || tick <= lastGatedTick) return false;
+    lastGatedTick = tick;
+    const SteadyTime asked = wall.wallNow();
+    TickKeys due = gate->keysAt(tick - startTick);
+    if (due.stop) gateStopped(*due.stop);
+    // A wait for the other machine is held time: the game goes on from where
+    // it stood, not in a burst to catch up.
+    if (!timeHeld && wall.wallNow() - asked > spanOf(TICK_CYCLES)) resume(wall.wallNow());
+    if (due.keys.empty()) return false;
+    deliver(presentTime, due.keys);
+    return true;
 }
 
 void PacedClock::runUntil(WallClock& wall, HostTime deadline, bool wakeOnKey) { run(wall, deadline, wakeOnKey); }

@@ -14,6 +14,7 @@
 
 #include "platform/host/host.h"
 #include "platform/host/key_queue.h"
+#include "platform/host/tick_gate.h"
 #include "platform/paced/wall_time.h"
 
 // What the paced clock needs of the desktop: the wall clock, and wall time
@@ -38,7 +39,17 @@ public:
     // Called when the game's time reaches the end set by endAt; must not return.
     using Ending = std::function<void()>;
 
+    // Called when a gate stops the game's time at a tick start, with the
+    // gate's status; must not return.
+    using Stopped = std::function<void(int status)>;
+
     PacedClock(HostTime start, SteadyTime startedAt, Delivery deliver, Ending end);
+
+    // Keys typed from now on go to the gate, and the keys that reach the game
+    // at every tick start after the present one come from it: the clock stops
+    // at each and waits there as long as the gate does, the game's time
+    // standing still as in a pause.
+    void gateBy(TickGate& tickGate, Stopped stopped);
 
     HostTime present() const { return presentTime; }
 
@@ -85,6 +96,8 @@ private:
     };
 
     void run(WallClock& wall, std::optional<HostTime> deadline, bool wakeOnKey);
+    // At a tick start not passed through yet: the gate's keys delivered.
+    bool passGate(WallClock& wall);
 
     HostTime presentTime;
     HostTime anchorTime;      // the game's time ...
@@ -97,4 +110,7 @@ private:
     bool endAtOnce = false;
     Delivery deliver;
     Ending end;
+    TickGate* gate = nullptr;
+    Stopped gateStopped;
+    int64_t startTick = 0, lastGatedTick = 0;
 };
