@@ -33,6 +33,15 @@ std::optional<std::string> readRole(const CommandLine& commandLine, NetworkRole&
     return std::nullopt;
 }
 
+std::optional<std::string> networkValueFault(const OptionSpec& option, const std::string& value) {
+    std::string error;
+    if (&option == &HOST_OPTION && !parsePort(value, error)) return "is wrong: " + error;
+    if (&option == &JOIN_OPTION && !parseJoinAddress(value, error)) return "is wrong: " + error;
+    if (&option == &INPUT_DELAY_OPTION && value != "auto" && !wholeNumberIn(value, 1, MAX_INPUT_DELAY))
+        return "needs a number of ticks from 1 to 8, or auto";
+    return std::nullopt;
+}
+
 uint64_t hashOfState(const std::string& stateText) {
     uint64_t hash = 14695981039346656037ull;
     for (char c : stateText) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;

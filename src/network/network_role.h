@@ -21,5 +21,9 @@ struct NetworkRole {
 // wrong with them (a guest given an option that is the host's to decide).
 std::optional<std::string> readRole(const CommandLine& commandLine, NetworkRole& role);
 
+// What a network option's value needs ("needs a UDP port from 1 to 65535"),
+// or nothing when it is one.
+std::optional<std::string> networkValueFault(const OptionSpec& option, const std::string& value);
+
 // The hash of a game state's text, as both machines compare it.
 uint64_t hashOfState(const std::string& stateText);

@@ -55,6 +55,7 @@ const OptionSpec* const OPTIONS[] = {
 const OptionSpec* const SETTING_OPTIONS[] = {
     &FULLSCREEN_OPTION, &SCALE_OPTION, &RENDERER_OPTION, &MUTE_OPTION,  &VOLUME_OPTION,
     &LEVEL_OPTION,      &NO_PAUSE_ON_FOCUS_LOSS_OPTION,     &LEFT_OPTION, &RIGHT_OPTION,
+    &HOST_OPTION,       &JOIN_OPTION,  &INPUT_DELAY_OPTION,
 };
 
 // Each player's keys and what they do, from the players' command table.

@@ -5,6 +5,7 @@
 #include "files/same_file.h"
 #include "options/desktop_options.h"
 #include "options/excerpt.h"
+#include "options/network_options.h"
 #include "options/runner_options.h"
 
 namespace {
@@ -62,6 +63,22 @@ std::string fileNamedTwice(const std::vector<NamedFile>& files) {
     return "";
 }
 
+// The network play that the settings ask for, the command line's over the
+// file's, beside the command line's options that decide the game (which a
+// guest may not give).
+CommandLine networkLine(const NetworkSettings& network, const CommandLine& line) {
+    CommandLine asked;
+    if (!network.host.empty()) asked.given.emplace_back(&HOST_OPTION, network.host);
+    if (!network.join.empty()) asked.given.emplace_back(&JOIN_OPTION, network.join);
+    if (!network.inputDelay.empty() && !network.host.empty())
+        asked.given.emplace_back(&INPUT_DELAY_OPTION, network.inputDelay);
+    for (const GivenOption& given : line.given)
+        if (given.first == &LEVEL_OPTION || given.first == &LEFT_OPTION || given.first == &RIGHT_OPTION ||
+            (given.first == &INPUT_DELAY_OPTION && network.host.empty()))
+            asked.given.push_back(given);
+    return asked;
+}
+
 }  // namespace
 
 std::optional<DesktopRequest> desktopRequest(std::span<char* const> arguments, std::string& error, bool& usage) {
@@ -77,16 +94,16 @@ std::optional<DesktopRequest> desktopRequest(std::span<char* const> arguments, s
     request.action = asked.action;
     if (request.action == DesktopRequest::SHOW_HELP || request.action == DesktopRequest::SHOW_VERSION)
         return request;
-    if (auto wrong = readRole(*line, request.network)) {
-        error = *wrong;
-        return std::nullopt;
-    }
     Settings& settings = request.settings;
     usage = false;
     if (!asked.settingsPath.empty() && !readSettingsFile(asked.settingsPath, asked.namedSettings, settings, error))
         return std::nullopt;
     usage = true;
     if (auto wrong = setFromCommandLine(settings, *line)) {
+        error = *wrong;
+        return std::nullopt;
+    }
+    if (auto wrong = readRole(networkLine(settings.network, *line), request.network)) {
         error = *wrong;
         return std::nullopt;
     }

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <string>
 
+#include "network/network_role.h"
 #include "options/desktop_options.h"
+#include "options/network_options.h"
 #include "options/runner_options.h"
 #include "platform/desktop/key_map.h"
 #include "platform/desktop/presentation.h"
@@ -33,6 +35,15 @@ std::optional<std::string> setOption(Settings& settings, const OptionSpec& optio
         *switched = &option == &NO_PAUSE_ON_FOCUS_LOSS_OPTION ? !*on : *on;
         return std::nullopt;
     }
+    if (&option == &HOST_OPTION || &option == &JOIN_OPTION || &option == &INPUT_DELAY_OPTION) {
+        if (auto fault = networkValueFault(option, std::string(value))) return fault;
+        NetworkSettings& network = settings.network;
+        // Hosting and joining exclude each other: the later given wins.
+        if (&option == &HOST_OPTION) network = {std::string(value), "", network.inputDelay};
+        else if (&option == &JOIN_OPTION) network = {"", std::string(value), network.inputDelay};
+        else network.inputDelay = value;
+        return std::nullopt;
+    }
     if (auto fault = valueFault(option, value)) return fault;
     if (&option == &RENDERER_OPTION) {
         desktop.window.renderer = static_cast<RendererChoice>(choiceOf(option, value));
@@ -49,6 +60,10 @@ std::optional<std::string> setOption(Settings& settings, const OptionSpec& optio
 
 std::optional<std::string> optionValue(const Settings& settings, const OptionSpec& option) {
     const DesktopOptions& desktop = settings.desktop;
+    const NetworkSettings& network = settings.network;
+    for (const auto& [networkOption, value] : {std::pair{&HOST_OPTION, &network.host}, {&JOIN_OPTION, &network.join},
+                                               {&INPUT_DELAY_OPTION, &network.inputDelay}})
+        if (&option == networkOption) return value->empty() ? std::nullopt : std::optional<std::string>(*value);
     if (&option == &FULLSCREEN_OPTION) return yesNo(desktop.window.fullscreen);
     if (&option == &MUTE_OPTION) return yesNo(desktop.mute);
     if (&option == &NO_PAUSE_ON_FOCUS_LOSS_OPTION) return yesNo(!desktop.pauseOnFocusLoss);

@@ -11,8 +11,14 @@
 #include "options/option_table.h"
 #include "platform/desktop/desktop_host.h"
 
+// Network play as the settings give it, the values as written ("": none).
+struct NetworkSettings {
+    std::string host, join, inputDelay;
+};
+
 struct Settings {
     DesktopOptions desktop;
+    NetworkSettings network;
     int level = 1;
     std::array<PlayerKind, 2> players{PlayerKind::HUMAN, PlayerKind::HUMAN};  // left, right
 };

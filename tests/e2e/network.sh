@@ -70,14 +70,26 @@ type_into() {  # WINDOW KEYS...
   xdotool key --delay 120 "$@"
 }
 
-# --- A host that nobody joins: the window says where; closing it cancels ---
-PORT=""
-for _ in 1 2 3 4 5; do
-  port=$((20000 + RANDOM % 40000))
-  start_peer host --host "$port" --no-pause-on-focus-loss || { fail "the host's window opens: $(cat "$WORK/host.stderr")"; exit 1; }
-  if await "$WORK/host.stderr" 'waiting for the other player'; then PORT=$port; break; fi
-  wait "$HOST_PID" 2>/dev/null
-done
+# Starts the host on a free port (PORT), its window waiting for its guest; a
+# port someone else took is tried again.
+host_on_free_port() {  # ARGS...
+  local try
+  for try in 1 2 3 4 5; do
+    PORT=$((20000 + RANDOM % 40000))
+    start_peer host --host "$PORT" "$@"
+    for _ in $(seq 400); do
+      grep -q 'waiting for the other player' "$WORK/host.stderr" && return 0
+      grep -q 'cannot listen' "$WORK/host.stderr" && break
+      sleep 0.05
+    done
+    wait "$HOST_PID" 2>/dev/null
+    grep -q 'cannot listen' "$WORK/host.stderr" || return 1
+  done
+  return 1
+}
+
+# --- A host that nobody joins: the window says where; Escape cancels ---
+host_on_free_port --no-pause-on-focus-loss || { fail "the host's window waits: $(cat "$WORK/host.stderr")"; exit 1; }
 check "the host tells the terminal its port and addresses: $(head -n 1 "$WORK/host.stderr")" \
   grep -q "waiting for the other player on UDP port $PORT of .*127.0.0.1" "$WORK/host.stderr"
 GAME_WINDOW=$HOST_WINDOW
@@ -91,8 +103,7 @@ status=$?
 check "Escape cancels the waiting host: exit 0 (got $status)" [ "$status" -eq 0 ]
 
 # --- A game on both machines ---
-start_peer host --host "$PORT" --level 2 --no-pause-on-focus-loss || { fail "the host's window opens again"; exit 1; }
-await "$WORK/host.stderr" 'waiting for the other player' || fail "the host waits again"
+host_on_free_port --level 2 --no-pause-on-focus-loss || { fail "the host's window waits again"; exit 1; }
 start_peer guest --join "127.0.0.1:$PORT" --no-pause-on-focus-loss || fail "the guest's window opens"
 await "$WORK/host.trace" ' key-wait' || fail "the host's game reaches the title"
 await "$WORK/guest.trace" ' key-wait' || fail "the guest's game reaches the title"
@@ -123,11 +134,14 @@ sleep 0.5
 type_into "$GUEST_WINDOW" Escape
 sleep 0.5
 type_into "$HOST_WINDOW" y
-sleep 1
+sleep 0.5
+# The closing banner takes its key once its tune has played and it waits.
+waits=$(grep -c ' key-wait' "$WORK/guest.trace")
+for _ in $(seq 200); do
+  [ "$(grep -c ' key-wait' "$WORK/guest.trace")" -gt "$waits" ] && break
+  sleep 0.05
+done
 type_into "$GUEST_WINDOW" space
-# The banner takes its key once its tune has played.
-sleep 3
-kill -0 "$HOST_PID" 2>/dev/null && type_into "$GUEST_WINDOW" space
 for _ in $(seq 200); do kill -0 "$HOST_PID" 2>/dev/null || kill -0 "$GUEST_PID" 2>/dev/null || break; sleep 0.05; done
 wait "$HOST_PID"
 host_status=$?
