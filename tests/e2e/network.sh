@@ -120,8 +120,11 @@ type_into "$GUEST_WINDOW" Right Right Left d d
 type_into "$GUEST_WINDOW" F10
 await "$WORK/host.trace" ' other-pause' && pass "the guest's pause holds the host" || fail "the guest's pause reaches the host"
 GAME_WINDOW=$HOST_WINDOW
+xdotool windowactivate --sync "$HOST_WINDOW" >/dev/null 2>&1
 sleep 0.3
 screenshot "$WORK/host-paused.png"
+white=$(colour_count "$WORK/host-paused.png" 255 255 255 400x80+120+200)
+check "the host's picture shows the other's pause mark: $white white pixels in its middle" [ "$white" -gt 300 ]
 before=$(grep -c ' key ' "$WORK/host.trace")
 type_into "$HOST_WINDOW" a
 sleep 0.5
