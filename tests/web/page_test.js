@@ -291,7 +291,7 @@ check("the controls start a game by the address, and the browser keeps them for 
 
 for (const [query, message] of [
   ["level=100", "level needs a whole number from 1 to 99"],
-  ["left=robot", "left takes human, wanderer, eater or hunter"],
+  ["left=robot", "left takes human, wanderer, grazer, eater, hunter or master"],
   ["volume=101", "volume needs a whole number from 0 to 100"],
   ["time-of-day=86400", "time-of-day needs seconds from 0 up to 86400"],
   ["speed=3", "unknown option 'speed'"],
