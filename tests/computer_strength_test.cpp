@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "computer/match.h"
+#include "match/match.h"
 #include "test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "computer/match.h"
+#include "match/match.h"
 #include "options/option_table.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "computer/match.h"
+#include "match/match.h"
 
 #include "computer/computer_players.h"
 #include "flow/main_sequence.h"
