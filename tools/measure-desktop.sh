@@ -219,9 +219,9 @@ measure_size() {
 }
 if runs_part sizes; then
   for size in "${SIZES[@]}"; do
-    spec=${size%%|*}
-    read -r -a options <<<"${spec#* }"
-    export X_SCREEN=${spec%% *}
+    screen_and_options=${size%%|*}
+    read -r -a options <<<"${screen_and_options#* }"
+    export X_SCREEN=${screen_and_options%% *}
     start_x_session "$WORK" || { echo "no X session at $X_SCREEN: $X_FAILURE"; exit 1; }
     measure_size "$BUILD" "now-$size" "${options[@]}"
     [ -z "$BEFORE" ] || measure_size "$BEFORE" "before-$size" "${options[@]}"
