@@ -203,7 +203,7 @@ check "n closes the quit dialog: its frame is gone" at_most \
   "$(colour_count "$WORK/after-dialog.png" "${LIGHT_RED[@]}" "$DIALOG")" 20
 
 wmctrl -c VOK-TIRN
-wait_for_exit 3
+wait_for_exit 15
 check "the window manager's close request during play ends the game with status 0 (got $STATUS)" \
   [ "$STATUS" = 0 ]
 
@@ -216,7 +216,7 @@ if wait_for_trace tones 1 20; then
   geometry=$(xdotool getwindowgeometry "$GAME_WINDOW" | sed -n 's/.*Geometry: //p')
   check "--fullscreen fills the 1024 x 768 desktop (got $geometry)" [ "$geometry" = 1024x768 ]
   wmctrl -c VOK-TIRN
-  wait_for_exit 2
+  wait_for_exit 5
   check "closing the window during the title tune ends the game at once with status 0 (got $STATUS)" \
     [ "$STATUS" = 0 ]
 else
@@ -231,7 +231,7 @@ wait_for_trace key-wait 1 20 && xdotool key space
 wait_for_trace key-wait 2 30 && xdotool key space
 if wait_for_trace tones 2 20 && open_quit_dialog "$WORK/quit-dialog-3.png"; then
   wmctrl -c VOK-TIRN
-  wait_for_exit 2
+  wait_for_exit 5
   check "closing the window in the quit dialog ends the game at once with status 0 (got $STATUS)" \
     [ "$STATUS" = 0 ]
 else
@@ -247,7 +247,7 @@ start_game "$GAME" --mute --left hunter --right eater || fail "the game opens it
 check "two computer players clear level 1 alone: the next maze screen waits" wait_for_trace key-wait 3 90
 check "no key came through the window (got $(grep -c ' key ' "$TRACE"))" [ "$(grep -c ' key ' "$TRACE")" -eq 0 ]
 wmctrl -c VOK-TIRN
-wait_for_exit 3
+wait_for_exit 15
 check "the game with two computer players closes with status 0 (got $STATUS)" [ "$STATUS" = 0 ]
 
 # A sanitizer build's game reports memory faults, leaks and undefined

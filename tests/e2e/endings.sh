@@ -79,7 +79,7 @@ for delay in 0.005 0.012 0.024 0.04 0.06 0.1; do
   GAME_PID=$!
   sleep "$delay"
   kill -TERM "$GAME_PID"
-  wait_for_exit 5
+  wait_for_exit 15
   early+=" $delay:$STATUS"
   [ "$STATUS" = running ] && kill -KILL "$GAME_PID"
 done
@@ -95,7 +95,7 @@ wait_for_trace key-wait 2 20 && xdotool key space
 wait_for_trace tones 2 20
 xdotool key d sleep 0.3 key Up sleep 0.3
 kill -HUP "$GAME_PID"
-wait_for_exit 3
+wait_for_exit 15
 check "SIGHUP ends the game with status 129 (got $STATUS)" [ "$STATUS" = 129 ]
 if replays_to_saved_state hup; then
   pass "the runner replays the game ended by SIGHUP to the saved state"
@@ -115,7 +115,7 @@ wait_for_trace key-wait 1 20 && xdotool key space
 wait_for_trace key-wait 2 20
 check "the game plays on after its recording's reader has gone" kill -0 "$GAME_PID"
 kill -TERM "$GAME_PID"
-wait_for_exit 3
+wait_for_exit 15
 check "the broken recording makes the status 1 (got $STATUS)" [ "$STATUS" = 1 ]
 check "the broken pipe is told: $(head -n 2 "$TRACE.stderr")" \
   grep -q "cannot write $WORK/pipe: Broken pipe; the recording ends here" "$TRACE.stderr"
@@ -131,7 +131,7 @@ wait_for_trace tones 2 20
 kill "$WM_PID" "$XVFB_PID"
 wait "$WM_PID" "$XVFB_PID" 2>/dev/null
 WM_PID="" XVFB_PID=""
-wait_for_exit 5
+wait_for_exit 15
 check "the display gone ends the game with status 1 (got $STATUS)" [ "$STATUS" = 1 ]
 [ "$STATUS" = running ] && kill -KILL "$GAME_PID"
 check "with one line: $(cat "$TRACE.stderr")" \

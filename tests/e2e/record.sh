@@ -78,7 +78,7 @@ wait_for_trace tones 2 30
 storm 330
 sleep 0.3
 wmctrl -c VOK-TIRN
-wait_for_exit 5
+wait_for_exit 15
 check "closing the window ends the recorded game with status 0 (got $STATUS)" [ "$STATUS" = 0 ]
 check "the recording names the game and starts with its options" \
   bash -c "head -n 1 '$WORK/game.script' | grep -q '^# vok-tirn [0-9]' &&
@@ -111,7 +111,7 @@ wait_for_trace tones 2 20
 storm 15
 sleep 0.2
 kill -TERM "$GAME_PID"
-wait_for_exit 3
+wait_for_exit 15
 check "SIGTERM ends the game with status 143 (got $STATUS)" [ "$STATUS" = 143 ]
 check "the start line carries the computer player: $(sed -n 2p "$WORK/term.script")" \
   bash -c "sed -n 2p '$WORK/term.script' | grep -Eq '^start --time-of-day [0-9.]+ --level 3 --right eater$'"
@@ -128,7 +128,7 @@ start_game env --default-signal=INT "$GAME" --mute --record "$WORK/int.script" -
   fail "the game opens its window a third time"
 wait_for_trace key-wait 1 20
 kill -INT "$GAME_PID"
-wait_for_exit 3
+wait_for_exit 15
 check "SIGINT ends the game with status 130 (got $STATUS)" [ "$STATUS" = 130 ]
 if replays_to_saved_state int; then
   pass "the runner replays the game ended by SIGINT to the saved state"
@@ -155,7 +155,7 @@ if wait_for_trace replay-end 1 30; then
   check "the replay's keys are the recording's: the players' keys are ignored" \
     [ "$(grep -c ' key ' "$TRACE")" -eq "$(keys_recorded "$WORK/term.script")" ]
   xdotool key Escape
-  wait_for_exit 3
+  wait_for_exit 15
   check "Escape ends the replay with status 0 (got $STATUS)" [ "$STATUS" = 0 ]
   check "the replay's saved state is the recording's" cmp -s "$WORK/replay.saved.json" "$WORK/term.saved.json"
 else

@@ -42,8 +42,13 @@ killed_at=$(date +%s%N)
 wait "$guest" 2>/dev/null
 await_host
 took_ms=$((($(date +%s%N) - killed_at) / 1000000))
-check "the host of a killed guest: exit 1 (got $HOST_STATUS) within 6 s ($took_ms ms): $(tail -n 1 "$WORK/killed.host.out")" \
-  bash -c "[ $HOST_STATUS -eq 1 ] && [ $took_ms -le 6000 ] && grep -q 'no word from the other player for 5 s' '$WORK/killed.host.out'"
+# The host's own figures say how long it waited for the silent guest (its
+# longest wait); the wall clock from the kill to the exit also holds the
+# process's start and end, which a loaded machine can stretch by seconds, so
+# that bound only rules out a hang.
+longest_ms=$(sed -n 's/.*(longest \([0-9]*\)\.[0-9]*).*/\1/p' "$WORK/killed.host.out" | tail -n 1)
+check "the host of a killed guest: exit 1 (got $HOST_STATUS) after waiting at most 6 s (${longest_ms:-?} ms; $took_ms ms from the kill to the exit): $(tail -n 1 "$WORK/killed.host.out")" \
+  bash -c "[ $HOST_STATUS -eq 1 ] && [ ${longest_ms:-999999} -le 6000 ] && [ $took_ms -le 30000 ] && grep -q 'no word from the other player for 5 s' '$WORK/killed.host.out'"
 check "its recording replays to the state it saved at tick $(tick_of "$WORK/killed.host.json")" \
   replays_to "$WORK/killed.host.rec" "$WORK/killed.host.json"
 

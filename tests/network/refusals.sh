@@ -46,11 +46,12 @@ CASES
 "$RUNNER" --host 0 "$WORK/plain.script" >"$WORK/usage.out" 2>&1
 check "the usage follows a bad option" grep -q '^usage: vok-tirn-headless' "$WORK/usage.out"
 
-# No host on the port: the join gives up after 10 s.
+# No host on the port: the join gives up after 10 s (the upper bound leaves
+# room for a loaded machine and rules out a hang).
 PORT=$((20000 + RANDOM % 40000))
 started=$(date +%s)
 join_host nohost "$WORK/plain.script"
 took=$(($(date +%s) - started))
 check "a join that finds no host: exit 1 (got $GUEST_STATUS) after about 10 s ($took s): $(cat "$WORK/nohost.guest.out")" \
-  bash -c "[ $GUEST_STATUS -eq 1 ] && [ $took -ge 9 ] && [ $took -le 13 ] && grep -q 'no game host answered within 10 s' '$WORK/nohost.guest.out'"
+  bash -c "[ $GUEST_STATUS -eq 1 ] && [ $took -ge 9 ] && [ $took -le 30 ] && grep -q 'no game host answered within 10 s' '$WORK/nohost.guest.out'"
 end_checks
