@@ -255,15 +255,19 @@ TickKeys NetworkPlay::keysAt(int64_t tick) {
     if (!endStatus && !lockstep->ready()) {
         ++counted.waits;
         const auto since = steady_clock::now();
+        // A peer gone is told before the window is handed the wait, which
+        // may end the game here for a reason of its own.
         while (takeIn(CANCEL_POLL) && !lockstep->ready()) {
+            if (peerGone) {
+                const std::string at = " at tick " + std::to_string(tick);
+                tell(*peerGone == LeaveReason::SILENCE     ? "no word from the other player for 5 s"
+                     : *peerGone == LeaveReason::DESYNC    ? "the other machine found that the two games differ" + at
+                     : *peerGone == LeaveReason::BAD_MESSAGE ? "the other machine dropped this one" + at
+                                                             : "the other player left" + at);
+                end(1, LeaveReason::LEAVING);
+                break;
+            }
             if (waiting) waiting();
-            if (!peerGone) continue;
-            const std::string at = " at tick " + std::to_string(tick);
-            tell(*peerGone == LeaveReason::SILENCE     ? "no word from the other player for 5 s"
-                 : *peerGone == LeaveReason::DESYNC    ? "the other machine found that the two games differ" + at
-                 : *peerGone == LeaveReason::BAD_MESSAGE ? "the other machine dropped this one" + at
-                                                         : "the other player left" + at);
-            end(1, LeaveReason::LEAVING);
         }
         const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(steady_clock::now() - since);
         counted.waited += wait;

@@ -62,8 +62,8 @@ public:
     void whileWaiting(std::function<void()> handler) { waiting = std::move(handler); }
     // Between tick starts (this machine paused): what has arrived taken in,
     // waiting at most the time, so that the link lives on. False once the
-    // game must end; the next tick start tells why.
-    bool keepInTouch(std::chrono::milliseconds wait) { return takeIn(wait); }
+    // game must end, the other machine gone too; the next tick start tells why.
+    bool keepInTouch(std::chrono::milliseconds wait) { return takeIn(wait) && !peerGone; }
 
     // The other machine's pause, as last told; pauses told to it.
     bool otherPaused() const { return peerPaused; }

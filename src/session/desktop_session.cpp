@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <span>
 
@@ -16,6 +18,9 @@
 #include "recording/recorder.h"
 
 namespace {
+
+// How long the window shows why the link ended the game or began none.
+constexpr std::chrono::seconds LINK_NOTE_TIME{5};
 
 int closeDown(DesktopHost& host, int status) {
     host.close();
@@ -82,7 +87,10 @@ int playDesktopGame(DesktopRequest& request) {
     std::optional<NetworkPlay> network;
     if (request.network.any()) {
         network.emplace([&host](const std::string& line) { tellPlayer(host, line); });
-        if (const std::optional<int> status = linkUp(request, host, *network)) return closeDown(host, *status);
+        if (const std::optional<int> status = linkUp(request, host, *network)) {
+            if (*status != 0) host.holdLinkNote(LINK_NOTE_TIME);
+            return closeDown(host, *status);
+        }
     }
     // A recording that cannot be written ends, told; the game plays on.
     if (recording) {
@@ -123,6 +131,8 @@ int playDesktopGame(DesktopRequest& request) {
     if (network) {
         network->finish();
         if (host.gateStatus()) status = std::max(status, *host.gateStatus());
+        // The files are complete before the window shows why the game ended.
+        if (host.gateStatus().value_or(0) != 0) host.holdLinkNote(LINK_NOTE_TIME);
     }
     return closeDown(host, status);
 }

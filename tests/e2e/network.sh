@@ -13,6 +13,7 @@ RUNNER=$BUILD/vok-tirn-headless
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/../checks.bash"
 source "$HERE/x_session.bash"
+source "$HERE/network_peers.bash"
 
 begin_desktop_test vok-tirn-network
 export XDG_CONFIG_HOME=$WORK/config
@@ -33,61 +34,6 @@ if ! start_x_session "$WORK"; then
   exit 1
 fi
 
-# Starts one of the two games (NAME: host or guest) with a trace, bounded in
-# time; sets NAME_PID and NAME_WINDOW once its window is up.
-start_peer() {  # NAME ARGS...
-  local name=$1 pid window=""
-  shift
-  : >"$WORK/$name.trace"
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/$name.raw" VOK_TIRN_TRACE="$WORK/$name.trace" \
-    timeout -k 2 120 "$GAME" --scale 1 --record "$WORK/$name.script" --save-state "$WORK/$name.saved.json" "$@" \
-    2>"$WORK/$name.stderr" &
-  pid=$!
-  for _ in $(seq 100); do
-    grep -q ' window ' "$WORK/$name.trace" 2>/dev/null && window=$(xdotool search --pid "$pid" --name '^VOK-TIRN$' 2>/dev/null | tail -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  printf -v "${name^^}_PID" %s "$pid"
-  printf -v "${name^^}_WINDOW" %s "$window"
-  [ -n "$window" ]
-}
-
-# Waits up to 20 s until the file holds the pattern.
-await() {  # FILE PATTERN
-  for _ in $(seq 400); do
-    grep -q -- "$2" "$1" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
-# Keys typed into one window, with its focus.
-type_into() {  # WINDOW KEYS...
-  local window=$1
-  shift
-  xdotool windowactivate --sync "$window" >/dev/null 2>&1
-  xdotool key --delay 120 "$@"
-}
-
-# Starts the host on a free port (PORT), its window waiting for its guest; a
-# port someone else took is tried again.
-host_on_free_port() {  # ARGS...
-  local try
-  for try in 1 2 3 4 5; do
-    PORT=$((20000 + RANDOM % 40000))
-    start_peer host --host "$PORT" "$@"
-    for _ in $(seq 400); do
-      grep -q 'waiting for the other player' "$WORK/host.stderr" && return 0
-      grep -q 'cannot listen' "$WORK/host.stderr" && break
-      sleep 0.05
-    done
-    wait "$HOST_PID" 2>/dev/null
-    grep -q 'cannot listen' "$WORK/host.stderr" || return 1
-  done
-  return 1
-}
-
 # --- A host that nobody joins: the window says where; Escape cancels ---
 host_on_free_port --no-pause-on-focus-loss || { fail "the host's window waits: $(cat "$WORK/host.stderr")"; exit 1; }
 check "the host tells the terminal its port and addresses: $(head -n 1 "$WORK/host.stderr")" \
@@ -103,15 +49,8 @@ status=$?
 check "Escape cancels the waiting host: exit 0 (got $status)" [ "$status" -eq 0 ]
 
 # --- A game on both machines ---
-host_on_free_port --level 2 --no-pause-on-focus-loss || { fail "the host's window waits again"; exit 1; }
-start_peer guest --join "127.0.0.1:$PORT" --no-pause-on-focus-loss || fail "the guest's window opens"
-await "$WORK/host.trace" ' key-wait' || fail "the host's game reaches the title"
-await "$WORK/guest.trace" ' key-wait' || fail "the guest's game reaches the title"
 # The title, then the level screen, ended from either machine.
-type_into "$GUEST_WINDOW" space
-sleep 1
-type_into "$HOST_WINDOW" space
-sleep 2.5
+start_game_in_play --level 2 || exit 1
 # Each player's turns on their own machine; the other player's keys typed
 # there are ignored.
 type_into "$HOST_WINDOW" a a Down Down

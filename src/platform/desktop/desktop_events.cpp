@@ -136,7 +136,9 @@ void DesktopHost::waitWall(std::optional<SteadyTime> until) {
     if (link && clock->held()) {
         const SteadyTime next = steady_clock::now() + LINK_LOOK_PERIOD;
         if (!wake || next < *wake) wake = next;
-        if (!link->keepInTouch(std::chrono::milliseconds{0})) requestEnd(0);
+        // The link ended while this machine stood still: its pause ends, and
+        // the game runs on to the tick start where the gate tells why.
+        if (!link->keepInTouch(std::chrono::milliseconds{0}) && paused) resume();
         showOtherPause();
     }
     if (!padNews.empty() && (!wake || padNewsUntil < *wake)) wake = padNewsUntil;

@@ -95,6 +95,10 @@ public:
     void whileGateWaits();
     // The status with which the gate stopped the game, if it did.
     std::optional<int> gateStatus() const { return gateStopStatus; }
+    // The link ended the game, or no game began: the window keeps its last
+    // picture with the link's note beside it for the time, or until a key, a
+    // pad's button, the window's close or a signal.
+    void holdLinkNote(std::chrono::nanoseconds time);
 
     HostTime startMoment() const { return startTime; }
     HostTime presentMoment() const { return clock->present(); }

@@ -2,8 +2,11 @@
 // the game, the gate's waits during it, and the pause both machines share.
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/ending_signals.h"
+#include "platform/desktop/key_map.h"
 
 void DesktopHost::showLinkNote(std::vector<std::string> lines) {
     linkNote = std::move(lines);
@@ -54,4 +57,42 @@ void DesktopHost::whileGateWaits() {
     // A window closed while the other machine is awaited ends the game at
     // this tick start.
     if (endRequested) throw GameInterrupted{endSignal};
+}
+
+namespace {
+
+// What in the events puts the link's note away: nothing, or its name.
+const char* notePutAwayBy(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT: return "closed";
+    case SDL_KEYDOWN: return !event.key.repeat && !isModifier(event.key.keysym.scancode) ? "key" : nullptr;
+    case SDL_CONTROLLERBUTTONDOWN: return "button";
+    case SDL_WINDOWEVENT: return event.window.event == SDL_WINDOWEVENT_CLOSE ? "closed" : nullptr;
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+void DesktopHost::holdLinkNote(std::chrono::nanoseconds time) {
+    if (displayGone || linkNote.empty()) return;
+    if (speaker.isOpen()) speaker.stop();
+    window.showPausedMark("");
+    // Keys typed in play just before the end do not put the note away unread.
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    const SteadyTime until = std::chrono::steady_clock::now() + time;
+    present(std::chrono::steady_clock::now());
+    trace.note("link-note %s", linkNote.front().c_str());
+    const char* putAwayBy = nullptr;
+    while (!putAwayBy && endingSignal() == 0 && !displayGone) {
+        const SteadyTime now = std::chrono::steady_clock::now();
+        if (now >= until) break;
+        const auto wait = std::min<std::chrono::nanoseconds>(until - now, SIGNAL_LOOK_PERIOD);
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, static_cast<int>(wait.count() / 1'000'000) + 1)) continue;
+        putAwayBy = notePutAwayBy(event);
+        if (event.type == SDL_WINDOWEVENT) window.handle(event.window);
+        if (window.stale()) present(std::chrono::steady_clock::now());
+    }
+    trace.note("link-note-end %s", putAwayBy ? putAwayBy : endingSignal() != 0 ? "signal" : "time");
 }
