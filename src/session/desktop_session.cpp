@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <span>
+#include <string>
 
 #include "capture/state_json.h"
 #include "computer/computer_players.h"
@@ -40,6 +41,15 @@ GamePhase gamePhase() {
 void tellPlayer(DesktopHost& host, const std::string& line) {
     std::fprintf(stderr, "vok-tirn: %s\n", line.c_str());
     host.showLinkNote({line});
+}
+
+// For the trace: how often and how long this machine waited for the other, and the traffic.
+std::string figuresLine(const NetworkFigures& f) {
+    const auto us = [](std::chrono::microseconds span) { return std::to_string(span.count()); };
+    return "network delay " + std::to_string(f.inputDelay) + " round-trip-us " + us(f.roundTrip) + " ticks " +
+           std::to_string(f.ticks) + " waits " + std::to_string(f.waits) + " waited-us " + us(f.waited) +
+           " longest-us " + us(f.longestWait) + " sent " + std::to_string(f.bytesSent) + " received " +
+           std::to_string(f.bytesReceived) + " play-us " + us(f.playTime);
 }
 
 // The link to the other machine made and the game agreed, the host's start
@@ -129,6 +139,7 @@ int playDesktopGame(DesktopRequest& request) {
     const HostTime end = interrupted ? host.presentMoment() : nextTickStart(host.presentMoment());
     if (!finishFiles(end) || host.displayWentAway()) status = 1;
     if (network) {
+        host.noteInTrace(figuresLine(network->figures()));
         network->finish();
         if (host.gateStatus()) status = std::max(status, *host.gateStatus());
         // The files are complete before the window shows why the game ended.

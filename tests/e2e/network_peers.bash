@@ -4,14 +4,16 @@
 # x_session.bash; GAME is the game.
 
 # Starts one of the two games (NAME: host or guest) with a trace, bounded in
-# time; sets NAME_PID (the bound's), NAME_GAME (the game's own) and
-# NAME_WINDOW once its window is up.
+# time (PEER_TIME_LIMIT seconds, 120 unless set) and run through the command
+# that PEER_RUN_IN names, if any (a network namespace's); sets NAME_PID (the
+# bound's), NAME_GAME (the game's own) and NAME_WINDOW once its window is up.
 start_peer() {  # NAME ARGS...
   local name=$1 pid window="" game=""
   shift
   : >"$WORK/$name.trace"
+  # shellcheck disable=SC2086
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/$name.raw" VOK_TIRN_TRACE="$WORK/$name.trace" \
-    timeout -k 2 120 "$GAME" --scale 1 --record "$WORK/$name.script" --save-state "$WORK/$name.saved.json" "$@" \
+    timeout -k 2 "${PEER_TIME_LIMIT:-120}" ${PEER_RUN_IN:-} "$GAME" --scale 1 --record "$WORK/$name.script" --save-state "$WORK/$name.saved.json" "$@" \
     2>"$WORK/$name.stderr" &
   pid=$!
   for _ in $(seq 100); do

@@ -20,7 +20,9 @@ long_game() {  # NAME HOST_TICKS: scripts that go on long after what a case does
 # --- The guest's run stops at a state it cannot write ---
 long_game left 2000
 printf 'ticks 300\nstate %s/no-such-folder/s.json\nticks 2000\n' "$WORK" >"$WORK/left.guest.script"
-play_game left
+# The delay fixed: the guest's keys reach a tick as far past its last as the
+# delay, and so does the host's game (auto takes 2 on a busy machine).
+play_game left --input-delay 1
 check "the guest that could not write its state: exit 1 (got $GUEST_STATUS)" [ "$GUEST_STATUS" -eq 1 ]
 check "the host: exit 1 (got $HOST_STATUS), \"the other player left at tick 301\": $(tail -n 1 "$WORK/left.host.out")" \
   bash -c "[ $HOST_STATUS -eq 1 ] && grep -q 'the other player left at tick 301\$' '$WORK/left.host.out'"

@@ -100,6 +100,9 @@ public:
     // pad's button, the window's close or a signal.
     void holdLinkNote(std::chrono::nanoseconds time);
 
+    // A line of the program's own for the trace, if one is written.
+    void noteInTrace(const std::string& line) { trace.note("%s", line.c_str()); }
+
     HostTime startMoment() const { return startTime; }
     HostTime presentMoment() const { return clock->present(); }
     int64_t ticksSinceStart() const;
