@@ -36,7 +36,7 @@ esac
 export X_SCREEN=1600x900 PEER_TIME_LIMIT=300
 start_x_session "$WORK" || { echo "no X session: $X_FAILURE"; exit 1; }
 
-PRESSES=12
+PRESSES=20
 now() { date +%s.%N; }
 # CPU use of the process over the next SECONDS, in per cent of one core.
 cpu_share() {  # PID SECONDS
