@@ -1,6 +1,7 @@
 #include "view/depth_tables.h"
 
 #include "platform/colours.h"
+#include "view/open_space.h"
 
 PerspectiveTables perspective{};
 
@@ -47,4 +48,5 @@ void buildDepth(int16_t d) {
 
 void buildPerspectiveTables() {
     for (int16_t d = MAX_DEPTH; d >= 0; --d) buildDepth(d);
+    buildOpeningRuns();
 }

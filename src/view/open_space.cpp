@@ -25,29 +25,16 @@ struct Band {
 const Band CEILING{perspective.topY, 1, LIGHT_BLUE, &SideEdges::topNear, &SideEdges::topFar};
 const Band FLOOR{perspective.bottomY, -1, BROWN, &SideEdges::bottomNear, &SideEdges::bottomFar};
 
-// Over the corridor itself, up to the wall ahead. Every plane's corners lie on
-// the diagonals of the view square, so each row reaches one pixel less far
-// to either side than the row before; the pixels on the diagonals are the
-// walls' edges where there are walls, and open space where a side opens.
-void paintCorridor(const Painter& painter, const Band& band, const CorridorShape& shape) {
-    const int rows = (band.edgeY[shape.wallDepth + 1] - band.edgeY[0]) * band.inward;
-    for (int t = 1; t < rows; ++t) {
-        painter.run(shape.xo + perspective.leftX[0] + t, shape.xo + perspective.rightX[0] - t,
-                    band.edgeY[0] + band.inward * t, band.colour);
-    }
-}
-
 // Through an opening at depth d, between planes d and d + 1, whose columns
 // are black where a side opens (a post, or the view's frame): from the
 // corridor's edge to the line where the wall seen through the opening meets
 // this band. The line moves toward the middle from plane d to plane d + 1, so
 // in each row it crosses, the open space runs from the line's pixel nearest
 // plane d on to plane d + 1. The line's own pixels are painted too; they are
-// drawn black after.
-void paintOpening(const Painter& painter, const Band& band, const CorridorShape& shape,
-                  const DepthTable& sideX, Opening opening, int16_t d) {
-    const int nearX = shape.xo + sideX[d];
-    const int farX = shape.xo + sideX[d + 1];
+// drawn black after. Runs of the half whose left edge is x = 0.
+void addOpeningRuns(Sprite& sprite, const Band& band, const DepthTable& sideX, Opening opening, int16_t d) {
+    const int nearX = sideX[d];
+    const int farX = sideX[d + 1];
     const int toward = farX > nearX ? 1 : -1;
     const SideEdges edges = sideEdges(opening, d);
     const int lineNear = edges.*band.nearY;
@@ -69,18 +56,47 @@ void paintOpening(const Painter& painter, const Band& band, const CorridorShape&
         const bool onTheLinesRows = (y - lineNear) * band.inward >= 0;
         int from = inside;
         if (onTheLinesRows && (lineStart[rowFromNear(y)] - inside) * toward > 0) from = lineStart[rowFromNear(y)];
-        if ((outside - from) * toward >= 0) painter.run(std::min(from, outside), std::max(from, outside), y, band.colour);
+        if ((outside - from) * toward >= 0)
+            sprite.runs.push_back({static_cast<int16_t>(std::min(from, outside)),
+                                   static_cast<int16_t>(std::max(from, outside)), static_cast<int16_t>(y), band.colour});
     }
 }
 
-void paintBand(const Painter& painter, const Band& band, const CorridorShape& shape) {
-    paintCorridor(painter, band, shape);
-    for (int16_t d = 0; d < shape.nearCells; ++d) {
-        if (shape.right[d] != Opening::WALL)
-            paintOpening(painter, band, shape, perspective.rightX, shape.right[d], d);
-        if (shape.left[d] != Opening::WALL)
-            paintOpening(painter, band, shape, perspective.leftX, shape.left[d], d);
+// The ceiling and the floor seen through one opening, as the runs that paint
+// them: rows of the ceiling and of the floor never meet, and all the runs of
+// a band are of its one colour, so their order is free.
+Sprite openingRuns(const DepthTable& sideX, Opening opening, int16_t d) {
+    Sprite sprite;
+    addOpeningRuns(sprite, CEILING, sideX, opening, d);
+    addOpeningRuns(sprite, FLOOR, sideX, opening, d);
+    return sprite;
+}
+
+// What each near side shows of the ceiling and the floor where it opens.
+struct OpeningRuns {
+    Sprite passage;
+    Sprite sideCell;
+
+    const Sprite& of(Opening opening) const { return opening == Opening::PASSAGE ? passage : sideCell; }
+};
+
+SignedIndexArray<OpeningRuns, FAR_DEPTH> throughRight;
+SignedIndexArray<OpeningRuns, FAR_DEPTH> throughLeft;
+
+// One row of the square: its frame's two pixels, and between them the walls,
+// with the band's colour from the corridor's edge at row t on the one side
+// to the other where the band still reaches (rows 0 < t < reach). The
+// corridor's edges lie on the square's diagonals.
+void writeSquareRow(const Painter& painter, const ScreenBox& square, int y, int t, int reach, int16_t colour) {
+    painter.point(square.left, y, BLACK);
+    if (t < reach) {
+        painter.run(square.left + 1, square.left + t - 1, y, DARK_GREY);
+        painter.run(square.left + t, square.right - t, y, colour);
+        painter.run(square.right - t + 1, square.right - 1, y, DARK_GREY);
+    } else {
+        painter.run(square.left + 1, square.right - 1, y, DARK_GREY);
     }
+    painter.point(square.right, y, BLACK);
 }
 
 }  // namespace
@@ -96,13 +112,29 @@ SideEdges sideEdges(Opening opening, int16_t d) {
     return {p.topY[d], p.topY[j], p.bottomY[d], p.bottomY[j]};
 }
 
+void buildOpeningRuns() {
+    for (int16_t d = 0; d < FAR_DEPTH; ++d) {
+        for (const Opening opening : {Opening::PASSAGE, Opening::SIDE_CELL}) {
+            const bool passage = opening == Opening::PASSAGE;
+            (passage ? throughRight[d].passage : throughRight[d].sideCell) = openingRuns(perspective.rightX, opening, d);
+            (passage ? throughLeft[d].passage : throughLeft[d].sideCell) = openingRuns(perspective.leftX, opening, d);
+        }
+    }
+}
+
+// Row by row, top to bottom, each row written once; the openings' runs over
+// the walls after.
 void writeViewSquare(const Painter& painter, const CorridorShape& shape) {
     const ScreenBox square = viewSquareInHalf(shape.xo);
-    for (int y = square.top + 1; y < square.bottom; ++y) painter.run(square.left + 1, square.right - 1, y, DARK_GREY);
+    const int reach = CEILING.edgeY[shape.wallDepth + 1] - CEILING.edgeY[0];
+    const int middle = (square.top + square.bottom) / 2;
     painter.run(square.left, square.right, square.top, BLACK);
+    for (int y = square.top + 1; y <= middle; ++y) writeSquareRow(painter, square, y, y - square.top, reach, CEILING.colour);
+    for (int y = middle + 1; y < square.bottom; ++y)
+        writeSquareRow(painter, square, y, square.bottom - y, reach, FLOOR.colour);
     painter.run(square.left, square.right, square.bottom, BLACK);
-    painter.column(square.left, square.top, square.bottom, BLACK);
-    painter.column(square.right, square.top, square.bottom, BLACK);
-    paintBand(painter, CEILING, shape);
-    paintBand(painter, FLOOR, shape);
+    for (int16_t d = 0; d < shape.nearCells; ++d) {
+        if (shape.right[d] != Opening::WALL) painter.sprite(throughRight[d].of(shape.right[d]), shape.xo, 0);
+        if (shape.left[d] != Opening::WALL) painter.sprite(throughLeft[d].of(shape.left[d]), shape.xo, 0);
+    }
 }

@@ -37,7 +37,11 @@ struct CorridorShape {
     SignedIndexArray<Opening, FAR_DEPTH> left;
 };
 
-// Writes the view's square: the walls dark grey in a black frame, then the
+// The ceiling and the floor seen through each opening of a near cell, as runs
+// of pixels: built once, after the perspective tables.
+void buildOpeningRuns();
+
+// Writes the view's square: the walls dark grey in a black frame, and the
 // ceiling and the floor; the corridor's black edges, drawn after, close the
 // ceiling and the floor off from the walls.
 void writeViewSquare(const Painter& painter, const CorridorShape& shape);
