@@ -72,15 +72,20 @@ public:
         x1 = std::max(x1, 0);
         x2 = std::min(x2, width - 1);
         if (x1 > x2) return;
-        uint8_t* p = pixels + y * width + x1;
-        const uint8_t ink = inkOf(colour);
-        const int n = x2 - x1 + 1;
-        // A call to memset costs more than the few stores of a short run.
-        if (n > SHORT_RUN) {
-            std::memset(p, ink, static_cast<std::size_t>(n));
-        } else {
-            for (int i = 0; i < n; ++i) p[i] = ink;
+        fillBytes(pixels + y * width + x1, x2 - x1 + 1, inkOf(colour));
+    }
+
+    // Row y from x on: the n pixels given, as palette indices. A copy of a
+    // fixed length that lies on the screen is inlined as a few wide moves.
+    void copy(int x, int y, const uint8_t* indices, int n) const {
+        if (y < 0 || y >= height) return;
+        if (x >= 0 && x + n <= width) {
+            std::memcpy(pixels + y * width + x, indices, static_cast<std::size_t>(n));
+            return;
         }
+        const int from = std::max(x, 0);
+        const int to = std::min(x + n, width);
+        if (from < to) std::memcpy(pixels + y * width + from, indices + (from - x), static_cast<std::size_t>(to - from));
     }
 
     // Column x from y1 to y2, both included; nothing where y2 < y1.
@@ -125,7 +130,33 @@ public:
     }
 
 private:
-    static constexpr int SHORT_RUN = 16;
+    // From this length on a run is left to memset, which costs a call but
+    // writes wider stores than the ones below.
+    static constexpr int LONG_RUN = 256;
+
+    // n > 0 bytes of ink from p: short and middling runs as a few stores of
+    // words that overlap at the run's end, with no call.
+    static void fillBytes(uint8_t* p, int n, uint8_t ink) {
+        const uint64_t word = ink * uint64_t{0x0101010101010101};
+        const auto size = static_cast<std::size_t>(n);
+        if (n >= LONG_RUN) {
+            std::memset(p, ink, size);
+        } else if (n >= 16) {
+            const uint64_t pair[2] = {word, word};
+            for (std::size_t i = 0; i + 16 < size; i += 16) std::memcpy(p + i, pair, 16);
+            std::memcpy(p + size - 16, pair, 16);
+        } else if (n >= 8) {
+            std::memcpy(p, &word, 8);
+            std::memcpy(p + size - 8, &word, 8);
+        } else if (n >= 4) {
+            std::memcpy(p, &word, 4);
+            std::memcpy(p + size - 4, &word, 4);
+        } else {
+            p[0] = ink;
+            p[size / 2] = ink;
+            p[size - 1] = ink;
+        }
+    }
 
     bool holds(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     uint8_t inkOf(int16_t colour) const { return colour < 0 ? textInk : static_cast<uint8_t>(colour); }

@@ -1,6 +1,7 @@
 #include "view/open_space.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -83,19 +84,38 @@ struct OpeningRuns {
 SignedIndexArray<OpeningRuns, FAR_DEPTH> throughRight;
 SignedIndexArray<OpeningRuns, FAR_DEPTH> throughLeft;
 
-// One row of the square: its frame's two pixels, and between them the walls,
-// with the band's colour from the corridor's edge at row t on the one side
-// to the other where the band still reaches (rows 0 < t < reach). The
-// corridor's edges lie on the square's diagonals.
-void writeSquareRow(const Painter& painter, const ScreenBox& square, int y, int t, int reach, int16_t colour) {
+// The pixels of a row of the square are two windows, one for each half, on
+// two fixed rows: the walls' grey, then a band's colour (the left half, a
+// wall from the frame to the corridor's edge), and the other way round.
+constexpr int HALF = HALF_SCREEN_WIDTH / 2;
+
+struct BandRows {
+    std::array<uint8_t, 2 * HALF> wallThenBand;
+    std::array<uint8_t, 2 * HALF> bandThenWall;
+};
+
+BandRows bandRows(int16_t colour) {
+    BandRows rows{};
+    std::fill_n(rows.wallThenBand.begin(), HALF, uint8_t{DARK_GREY});
+    std::fill_n(rows.wallThenBand.begin() + HALF, HALF, static_cast<uint8_t>(colour));
+    std::fill_n(rows.bandThenWall.begin(), HALF, static_cast<uint8_t>(colour));
+    std::fill_n(rows.bandThenWall.begin() + HALF, HALF, uint8_t{DARK_GREY});
+    return rows;
+}
+
+const BandRows CEILING_ROWS = bandRows(CEILING.colour);
+const BandRows FLOOR_ROWS = bandRows(FLOOR.colour);
+const BandRows WALL_ROWS = bandRows(DARK_GREY);
+
+// One row of the square t rows in from its top or bottom edge: between its
+// frame's two pixels, the walls, with the band's colour from the corridor's
+// edge at column t to the one at the mirrored column (the corridor's edges
+// lie on the square's diagonals). Each half is one window on its fixed row,
+// the frame's pixels set while the row is in the cache.
+void writeSquareRow(const Painter& painter, const ScreenBox& square, int y, int t, const BandRows& rows) {
+    painter.copy(square.left, y, rows.wallThenBand.data() + HALF - t, HALF);
+    painter.copy(square.left + HALF, y, rows.bandThenWall.data() + t, HALF);
     painter.point(square.left, y, BLACK);
-    if (t < reach) {
-        painter.run(square.left + 1, square.left + t - 1, y, DARK_GREY);
-        painter.run(square.left + t, square.right - t, y, colour);
-        painter.run(square.right - t + 1, square.right - 1, y, DARK_GREY);
-    } else {
-        painter.run(square.left + 1, square.right - 1, y, DARK_GREY);
-    }
     painter.point(square.right, y, BLACK);
 }
 
@@ -129,9 +149,14 @@ void writeViewSquare(const Painter& painter, const CorridorShape& shape) {
     const int reach = CEILING.edgeY[shape.wallDepth + 1] - CEILING.edgeY[0];
     const int middle = (square.top + square.bottom) / 2;
     painter.run(square.left, square.right, square.top, BLACK);
-    for (int y = square.top + 1; y <= middle; ++y) writeSquareRow(painter, square, y, y - square.top, reach, CEILING.colour);
-    for (int y = middle + 1; y < square.bottom; ++y)
-        writeSquareRow(painter, square, y, square.bottom - y, reach, FLOOR.colour);
+    for (int y = square.top + 1; y <= middle; ++y) {
+        const int t = y - square.top;
+        writeSquareRow(painter, square, y, t, t < reach ? CEILING_ROWS : WALL_ROWS);
+    }
+    for (int y = middle + 1; y < square.bottom; ++y) {
+        const int t = square.bottom - y;
+        writeSquareRow(painter, square, y, t, t < reach ? FLOOR_ROWS : WALL_ROWS);
+    }
     painter.run(square.left, square.right, square.bottom, BLACK);
     for (int16_t d = 0; d < shape.nearCells; ++d) {
         if (shape.right[d] != Opening::WALL) painter.sprite(throughRight[d].of(shape.right[d]), shape.xo, 0);
