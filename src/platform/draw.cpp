@@ -216,7 +216,7 @@ Sprite circleSprite(float radius, int16_t fill, std::optional<int16_t> outline, 
     const Radii radii = radiiOf(radius, aspect);
     Sprite sprite;
     if (isDot(radii)) {
-        sprite.runs.push_back({0, 0, 0, outline.value_or(fill)});
+        sprite.add({0, 0, 0, outline.value_or(fill)});
         return sprite;
     }
     // The circle drawn into a grid of its own: what each pixel ends as.
@@ -239,7 +239,7 @@ Sprite circleSprite(float radius, int16_t fill, std::optional<int16_t> outline, 
             int end = dx;
             while (end < halfWidth && mark(end + 1, dy) == m) ++end;
             if (m != NONE)
-                sprite.runs.push_back({static_cast<int16_t>(dx), static_cast<int16_t>(end), static_cast<int16_t>(dy),
+                sprite.add({static_cast<int16_t>(dx), static_cast<int16_t>(end), static_cast<int16_t>(dy),
                                        m == OUTLINE ? *outline : fill});
             dx = end + 1;
         }

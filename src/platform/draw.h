@@ -52,8 +52,27 @@ struct SpriteRun {
     int16_t x1, x2, y;
     int16_t colour;
 };
-struct Sprite {
-    std::vector<SpriteRun> runs;
+class Sprite {
+public:
+    // A run with x2 < x1 paints nothing and is left out.
+    void add(SpriteRun run) {
+        if (run.x2 < run.x1) return;
+        if (runs_.empty()) box = {run.x1, run.y, run.x2, run.y};
+        box = {std::min(box.left, run.x1), std::min(box.top, run.y), std::max(box.right, run.x2),
+               std::max(box.bottom, run.y)};
+        runs_.push_back(run);
+    }
+    const std::vector<SpriteRun>& runs() const { return runs_; }
+
+    // The box round every run, corners included.
+    struct Box {
+        int16_t left, top, right, bottom;
+    };
+    const Box& bounds() const { return box; }
+
+private:
+    std::vector<SpriteRun> runs_;
+    Box box{};
 };
 
 // Writes runs, columns, lines and points of any colour straight into the
@@ -124,9 +143,16 @@ public:
         }
     }
 
-    // The sprite with its origin at (x, y).
+    // The sprite with its origin at (x, y); one wholly on the screen, as the
+    // view's are, without a check per run.
     void sprite(const Sprite& s, int x, int y) const {
-        for (const SpriteRun& r : s.runs) run(x + r.x1, x + r.x2, y + r.y, r.colour);
+        const Sprite::Box& box = s.bounds();
+        if (holds(x + box.left, y + box.top) && holds(x + box.right, y + box.bottom)) {
+            uint8_t* const origin = pixels + y * width + x;
+            for (const SpriteRun& r : s.runs()) fillBytes(origin + r.y * width + r.x1, r.x2 - r.x1 + 1, inkOf(r.colour));
+        } else {
+            for (const SpriteRun& r : s.runs()) run(x + r.x1, x + r.x2, y + r.y, r.colour);
+        }
     }
 
 private:

@@ -64,28 +64,41 @@ void drawGlyph(const GlyphTable<ROWS>& font, uint8_t code, uint8_t* cell, int st
     }
 }
 
-void putChar(char c) {
+// What every character of one print shares, read once for the print: the
+// pixels, the screen's shape and the ink.
+struct Pen {
+    uint8_t* pixels;
+    int width;
+    int cellHeight;
+    int columns;
+    uint8_t ink;
+};
+
+Pen penNow() {
     const Screen& s = screen();
-    if (text.column > s.textColumns) newLine();
+    return {framebuffer(), s.width, s.cellHeight, s.textColumns, resolveColour(text.colour)};
+}
+
+void putChar(const Pen& pen, char c) {
+    if (text.column > pen.columns) newLine();
     const int x = CELL_WIDTH * (text.column - 1);
-    const int y = s.cellHeight * (text.row - 1);
-    uint8_t* cell = framebuffer() + y * s.width + x;
-    const uint8_t ink = resolveColour(text.colour);
+    const int y = pen.cellHeight * (text.row - 1);
+    uint8_t* cell = pen.pixels + y * pen.width + x;
     const auto code = static_cast<uint8_t>(c);
-    if (s.cellHeight == 8) {
-        drawGlyph(FONT_8X8, code, cell, s.width, ink);
+    if (pen.cellHeight == 8) {
+        drawGlyph(FONT_8X8, code, cell, pen.width, pen.ink);
     } else {
-        drawGlyph(FONT_8X16, code, cell, s.width, ink);
+        drawGlyph(FONT_8X16, code, cell, pen.width, pen.ink);
     }
     ++text.column;
 }
 
-void putText(std::string_view chars) {
-    for (char c : chars) putChar(c);
+void putText(const Pen& pen, std::string_view chars) {
+    for (char c : chars) putChar(pen, c);
 }
 
-void putBlanks(int count) {
-    for (int i = 0; i < count; ++i) putChar(' ');
+void putBlanks(const Pen& pen, int count) {
+    for (int i = 0; i < count; ++i) putChar(pen, ' ');
 }
 
 void finish(LineEnd lineEnd) {
@@ -113,12 +126,12 @@ Digits digitsOf(int32_t value) {
 
 // A value right-aligned in a field of width places; one too wide for its
 // field is printed whole.
-void putField(int32_t value, int width) {
+void putField(const Pen& pen, int32_t value, int width) {
     const Digits d = digitsOf(value);
     const int length = d.length + (value < 0 ? 1 : 0);
-    putBlanks(width - length);
-    if (value < 0) putChar('-');
-    putText({d.text, static_cast<size_t>(d.length)});
+    putBlanks(pen, width - length);
+    if (value < 0) putChar(pen, '-');
+    putText(pen, {d.text, static_cast<size_t>(d.length)});
 }
 
 }  // namespace
@@ -133,32 +146,34 @@ void locate(int16_t row, int16_t column) {
 }
 
 void printText(std::string_view chars, LineEnd lineEnd) {
-    putText(chars);
+    putText(penNow(), chars);
     finish(lineEnd);
 }
 
 void printNumber(int16_t n, LineEnd lineEnd) {
     const Digits d = digitsOf(n);
-    putChar(n < 0 ? '-' : ' ');
-    putText({d.text, static_cast<size_t>(d.length)});
-    putChar(' ');
+    const Pen pen = penNow();
+    putChar(pen, n < 0 ? '-' : ' ');
+    putText(pen, {d.text, static_cast<size_t>(d.length)});
+    putChar(pen, ' ');
     finish(lineEnd);
 }
 
 // A field without a value ends the output, and values beyond the last field
 // are left out.
 void printUsing(std::string_view format, std::initializer_list<int32_t> values, LineEnd lineEnd) {
+    const Pen pen = penNow();
     const int32_t* value = values.begin();
     size_t i = 0;
     while (i < format.size()) {
         if (format[i] != '#') {
-            putChar(format[i++]);
+            putChar(pen, format[i++]);
             continue;
         }
         size_t end = i;
         while (end < format.size() && format[end] == '#') ++end;
         if (value == values.end()) break;
-        putField(*value++, static_cast<int>(end - i));
+        putField(pen, *value++, static_cast<int>(end - i));
         i = end;
     }
     finish(lineEnd);

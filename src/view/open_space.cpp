@@ -58,7 +58,7 @@ void addOpeningRuns(Sprite& sprite, const Band& band, const DepthTable& sideX, O
         int from = inside;
         if (onTheLinesRows && (lineStart[rowFromNear(y)] - inside) * toward > 0) from = lineStart[rowFromNear(y)];
         if ((outside - from) * toward >= 0)
-            sprite.runs.push_back({static_cast<int16_t>(std::min(from, outside)),
+            sprite.add({static_cast<int16_t>(std::min(from, outside)),
                                    static_cast<int16_t>(std::max(from, outside)), static_cast<int16_t>(y), band.colour});
     }
 }
