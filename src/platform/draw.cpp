@@ -212,13 +212,44 @@ void fillCircle(int16_t cx, int16_t cy, float radius, int16_t colour, std::optio
     }
 }
 
+Sprite::Sprite(const std::vector<SpriteRun>& runs) {
+    std::vector<SpriteRun> live;
+    for (const SpriteRun& r : runs)
+        if (r.x1 <= r.x2) live.push_back(r);
+    if (live.empty()) return;
+    box = {live[0].x1, live[0].y, live[0].x2, live[0].y};
+    for (const SpriteRun& r : live)
+        box = {std::min(box.left, r.x1), std::min(box.top, r.y), std::max(box.right, r.x2), std::max(box.bottom, r.y)};
+    // Each row painted in a grid of its own, in the runs' order, then cut
+    // into the spans of pixels that some run covers.
+    std::stable_sort(live.begin(), live.end(), [](const SpriteRun& a, const SpriteRun& b) { return a.y < b.y; });
+    const int gridWidth = box.right - box.left + 1;
+    std::vector<int16_t> row(static_cast<std::size_t>(gridWidth));
+    for (auto r = live.begin(); r != live.end();) {
+        const int16_t y = r->y;
+        std::fill(row.begin(), row.end(), int16_t{-1});
+        for (; r != live.end() && r->y == y; ++r)
+            std::fill(row.begin() + (r->x1 - box.left), row.begin() + (r->x2 - box.left + 1), r->colour);
+        for (int i = 0; i < gridWidth;) {
+            if (row[static_cast<std::size_t>(i)] < 0) {
+                ++i;
+                continue;
+            }
+            const Span span{static_cast<int16_t>(box.left + i), y, 0,
+                            static_cast<uint32_t>(pixels_.size())};
+            spans_.push_back(span);
+            for (; i < gridWidth && row[static_cast<std::size_t>(i)] >= 0; ++i) {
+                pixels_.push_back(static_cast<uint8_t>(row[static_cast<std::size_t>(i)]));
+                ++spans_.back().length;
+            }
+        }
+    }
+}
+
 Sprite circleSprite(float radius, int16_t fill, std::optional<int16_t> outline, float aspect) {
     const Radii radii = radiiOf(radius, aspect);
-    Sprite sprite;
-    if (isDot(radii)) {
-        sprite.add({0, 0, 0, outline.value_or(fill)});
-        return sprite;
-    }
+    if (isDot(radii)) return Sprite({{0, 0, 0, outline.value_or(fill)}});
+    std::vector<SpriteRun> runs;
     // The circle drawn into a grid of its own: what each pixel ends as.
     enum Mark : uint8_t { NONE, FILL, OUTLINE };
     const int halfWidth = roundToInt(radii.x), halfHeight = roundToInt(radii.y);
@@ -239,10 +270,10 @@ Sprite circleSprite(float radius, int16_t fill, std::optional<int16_t> outline, 
             int end = dx;
             while (end < halfWidth && mark(end + 1, dy) == m) ++end;
             if (m != NONE)
-                sprite.add({static_cast<int16_t>(dx), static_cast<int16_t>(end), static_cast<int16_t>(dy),
-                                       m == OUTLINE ? *outline : fill});
+                runs.push_back({static_cast<int16_t>(dx), static_cast<int16_t>(end), static_cast<int16_t>(dy),
+                                m == OUTLINE ? *outline : fill});
             dx = end + 1;
         }
     }
-    return sprite;
+    return Sprite(runs);
 }

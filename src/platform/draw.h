@@ -46,32 +46,37 @@ void traceLine(int x1, int y1, int x2, int y2, Plot&& plot) {
     }
 }
 
-// A small picture kept as the runs of its rows, each in its own colour,
-// from an origin: painted in order, so a later run covers an earlier one.
+// A small picture made of runs of its rows, each in its own colour (not the
+// text colour), from an origin: painted in order, so a later run covers an
+// earlier one. It is kept as what those runs leave: for each row, the spans
+// of pixels they cover, each copied whole when the sprite is painted.
 struct SpriteRun {
     int16_t x1, x2, y;
     int16_t colour;
 };
 class Sprite {
 public:
-    // A run with x2 < x1 paints nothing and is left out.
-    void add(SpriteRun run) {
-        if (run.x2 < run.x1) return;
-        if (runs_.empty()) box = {run.x1, run.y, run.x2, run.y};
-        box = {std::min(box.left, run.x1), std::min(box.top, run.y), std::max(box.right, run.x2),
-               std::max(box.bottom, run.y)};
-        runs_.push_back(run);
-    }
-    const std::vector<SpriteRun>& runs() const { return runs_; }
+    Sprite() = default;
+    // Runs with x2 < x1 paint nothing.
+    explicit Sprite(const std::vector<SpriteRun>& runs);
 
-    // The box round every run, corners included.
+    // Pixels x to x + length - 1 of row y, from pixels() + offset.
+    struct Span {
+        int16_t x, y, length;
+        uint32_t offset;
+    };
+    const std::vector<Span>& spans() const { return spans_; }
+    const uint8_t* pixels() const { return pixels_.data(); }
+
+    // The box round every span, corners included.
     struct Box {
         int16_t left, top, right, bottom;
     };
     const Box& bounds() const { return box; }
 
 private:
-    std::vector<SpriteRun> runs_;
+    std::vector<Span> spans_;
+    std::vector<uint8_t> pixels_;
     Box box{};
 };
 
@@ -144,18 +149,44 @@ public:
     }
 
     // The sprite with its origin at (x, y); one wholly on the screen, as the
-    // view's are, without a check per run.
+    // view's are, without a check per span.
     void sprite(const Sprite& s, int x, int y) const {
         const Sprite::Box& box = s.bounds();
         if (holds(x + box.left, y + box.top) && holds(x + box.right, y + box.bottom)) {
             uint8_t* const origin = pixels + y * width + x;
-            for (const SpriteRun& r : s.runs()) fillBytes(origin + r.y * width + r.x1, r.x2 - r.x1 + 1, inkOf(r.colour));
+            for (const Sprite::Span& span : s.spans())
+                copyBytes(origin + span.y * width + span.x, s.pixels() + span.offset, span.length);
         } else {
-            for (const SpriteRun& r : s.runs()) run(x + r.x1, x + r.x2, y + r.y, r.colour);
+            for (const Sprite::Span& span : s.spans()) copy(x + span.x, y + span.y, s.pixels() + span.offset, span.length);
         }
     }
 
 private:
+    // n > 0 bytes from source to p, which do not overlap: as fillBytes does.
+    static void copyBytes(uint8_t* p, const uint8_t* source, int n) {
+        const auto size = static_cast<std::size_t>(n);
+        if (n >= 16) {
+            for (std::size_t i = 0; i + 16 < size; i += 16) std::memcpy(p + i, source + i, 16);
+            std::memcpy(p + size - 16, source + size - 16, 16);
+        } else if (n >= 8) {
+            uint64_t first, last;
+            std::memcpy(&first, source, 8);
+            std::memcpy(&last, source + size - 8, 8);
+            std::memcpy(p, &first, 8);
+            std::memcpy(p + size - 8, &last, 8);
+        } else if (n >= 4) {
+            uint32_t first, last;
+            std::memcpy(&first, source, 4);
+            std::memcpy(&last, source + size - 4, 4);
+            std::memcpy(p, &first, 4);
+            std::memcpy(p + size - 4, &last, 4);
+        } else {
+            p[0] = source[0];
+            p[size / 2] = source[size / 2];
+            p[size - 1] = source[size - 1];
+        }
+    }
+
     // From this length on a run is left to memset, which costs a call but
     // writes wider stores than the ones below.
     static constexpr int LONG_RUN = 256;

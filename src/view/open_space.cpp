@@ -33,7 +33,7 @@ const Band FLOOR{perspective.bottomY, -1, BROWN, &SideEdges::bottomNear, &SideEd
 // in each row it crosses, the open space runs from the line's pixel nearest
 // plane d on to plane d + 1. The line's own pixels are painted too; they are
 // drawn black after. Runs of the half whose left edge is x = 0.
-void addOpeningRuns(Sprite& sprite, const Band& band, const DepthTable& sideX, Opening opening, int16_t d) {
+void addOpeningRuns(std::vector<SpriteRun>& runs, const Band& band, const DepthTable& sideX, Opening opening, int16_t d) {
     const int nearX = sideX[d];
     const int farX = sideX[d + 1];
     const int toward = farX > nearX ? 1 : -1;
@@ -58,7 +58,7 @@ void addOpeningRuns(Sprite& sprite, const Band& band, const DepthTable& sideX, O
         int from = inside;
         if (onTheLinesRows && (lineStart[rowFromNear(y)] - inside) * toward > 0) from = lineStart[rowFromNear(y)];
         if ((outside - from) * toward >= 0)
-            sprite.add({static_cast<int16_t>(std::min(from, outside)),
+            runs.push_back({static_cast<int16_t>(std::min(from, outside)),
                                    static_cast<int16_t>(std::max(from, outside)), static_cast<int16_t>(y), band.colour});
     }
 }
@@ -67,10 +67,10 @@ void addOpeningRuns(Sprite& sprite, const Band& band, const DepthTable& sideX, O
 // them: rows of the ceiling and of the floor never meet, and all the runs of
 // a band are of its one colour, so their order is free.
 Sprite openingRuns(const DepthTable& sideX, Opening opening, int16_t d) {
-    Sprite sprite;
-    addOpeningRuns(sprite, CEILING, sideX, opening, d);
-    addOpeningRuns(sprite, FLOOR, sideX, opening, d);
-    return sprite;
+    std::vector<SpriteRun> runs;
+    addOpeningRuns(runs, CEILING, sideX, opening, d);
+    addOpeningRuns(runs, FLOOR, sideX, opening, d);
+    return Sprite(runs);
 }
 
 // What each near side shows of the ceiling and the floor where it opens.
