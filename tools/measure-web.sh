@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures the game's web page in headless Chromium, served from 127.0.0.1:
 # page load to the first picture and to the title waiting for a key, the
-# .wasm and .js gzipped, CPU while the title waits (the browser's processes,
-# from /proc), presents a second while a level-60 maze grows, and the time
-# from a key to the canvas showing its effect (the key that ends the title).
+# .wasm and .js gzipped, CPU while the title waits and while a maze waits
+# after the first key (the browser's processes, from /proc), presents a
+# second while a level-60 maze grows, and the time from a key to the canvas
+# showing its effect (the key that ends the title).
 # Usage: tools/measure-web.sh [PAGE_DIR [DRIVER_DIR]] (default build-web/page
 # and build/web-driver, as scripts/test makes them). The figures are
 # reported, not checked.

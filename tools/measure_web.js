@@ -35,6 +35,14 @@ function cpuSeconds(pid) {
   return total;
 }
 
+// Per cent of a core that the browser's processes take over the next 10 s.
+async function cpuPercent(browser) {
+  const pid = browser.process().pid;
+  const before = cpuSeconds(pid), start = Date.now();
+  await pause(10000);
+  return ((100 * (cpuSeconds(pid) - before)) / ((Date.now() - start) / 1000)).toFixed(2);
+}
+
 async function main() {
   const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true,
     args: process.getuid() === 0 ? ["--no-sandbox"] : [] });
@@ -52,13 +60,8 @@ async function main() {
     if (run === 0) {
       // Two spans of 10 s: the first still holds the browser's own work after
       // loading (compiling the WebAssembly further in the background).
-      const pid = browser.process().pid;
-      for (const span of ["first", "second"]) {
-        const before = cpuSeconds(pid), start = Date.now();
-        await pause(10000);
-        const percent = (100 * (cpuSeconds(pid) - before)) / ((Date.now() - start) / 1000);
-        console.log(`CPU while the title waits, all the browser's processes, ${span} 10 s: ${percent.toFixed(2)} % of a core`);
-      }
+      for (const span of ["first", "second"])
+        console.log(`CPU while the title waits, all the browser's processes, ${span} 10 s: ${await cpuPercent(browser)} % of a core`);
     }
     // The key that ends the title, to the canvas showing the next screen.
     await page.evaluate(() => {
@@ -77,6 +80,9 @@ async function main() {
       const seconds = (end.t - start.t) / 1000;
       console.log(`the level-60 maze grew in ${seconds.toFixed(2)} s with ${end.n - start.n} presents: ` +
         `${((end.n - start.n) / seconds).toFixed(1)} a second`);
+      // The first key has made the page's sound, which the mute keeps silent.
+      for (const span of ["first", "second"])
+        console.log(`CPU while the maze waits after the first key, all the browser's processes, ${span} 10 s: ${await cpuPercent(browser)} % of a core`);
     }
   }
   console.log(`page load to the first picture: ${range(first)} ms; to the title waiting for a key: ${range(title)} ms`);

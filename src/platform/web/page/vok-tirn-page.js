@@ -83,8 +83,28 @@ function toggleFullscreen() {
 
 // Browsers allow sound only after a gesture: the first key makes it.
 function startSound() {
-  if (!audio && window.AudioContext) audio = new AudioContext();
-  if (audio && audio.state === "suspended" && !(link && link.soundHeld)) audio.resume();
+  if (audio || !window.AudioContext) return;
+  audio = new AudioContext();
+  quietWhenSilent();
+}
+
+// A running AudioContext keeps the browser's audio thread at work even in
+// silence: it is suspended a second after its last tone has ended, and
+// resumed for the next tone.
+const SILENCE_BEFORE_SUSPENDING_MS = 1000;
+let tonesEndAt = 0;       // on the AudioContext's clock
+let silenceTimer = null;
+function quietWhenSilent() {
+  clearTimeout(silenceTimer);
+  const left = Math.max(0, tonesEndAt - audio.currentTime) * 1000;
+  silenceTimer = setTimeout(() => {
+    if (audio.currentTime < tonesEndAt) quietWhenSilent();
+    else audio.suspend();
+  }, left + SILENCE_BEFORE_SUSPENDING_MS);
+}
+function soundOn() {
+  if (audio.state === "suspended") audio.resume();
+  quietWhenSilent();
 }
 
 function liveVolume(volume) {
@@ -139,6 +159,7 @@ function makeLink(canvas) {
     sound(numbers, volume) {
       const level = liveVolume(volume);
       if (!audio || level === 0 || page.dead) return;
+      if (!page.soundHeld) soundOn();
       let t = audio.currentTime;
       for (let i = 0; i + 2 < numbers.length; i += 3) {
         const [frequency, sounding, silent] = numbers.slice(i, i + 3);
@@ -153,11 +174,17 @@ function makeLink(canvas) {
         }
         t += sounding + silent;
       }
+      tonesEndAt = Math.max(tonesEndAt, t);
     },
     holdSound(held) {
       page.soundHeld = held;
       if (!audio) return;
-      if (held) audio.suspend(); else audio.resume();
+      if (held) {
+        clearTimeout(silenceTimer);
+        audio.suspend();
+      } else if (audio.currentTime < tonesEndAt) {
+        soundOn();
+      }
     },
     told(what, text) {
       if (page.dead) return;
@@ -268,8 +295,7 @@ function listen() {
   window.addEventListener("blur", () => link.push({ kind: "blur" }));
   window.addEventListener("resize", fitCanvas);
   document.addEventListener("fullscreenchange", fitCanvas);
-  window.addEventListener("gamepadconnected", (e) => { link.push({ kind: "pad-on", number: e.gamepad.index }); pollPads(); });
-  window.addEventListener("gamepaddisconnected", (e) => link.push({ kind: "pad-off", number: e.gamepad.index }));
+  listenForPadsInSpells();
 
   $("controls").addEventListener("submit", (e) => {
     e.preventDefault();
@@ -306,6 +332,31 @@ function saveRecording() {
   const script = new Promise((resolve) => page.asked.saved.push(resolve));
   page.push({ kind: "save" });
   return Promise.all([script, state]).then(([script, state]) => ({ script, state }));
+}
+
+// Chromium reads the pads 250 times a second in its own process for as long as
+// a page listens for them, pad or not. While no pad is attached the page
+// listens in spells, a quarter of each second: a pad is found by a button held
+// in a spell (Chromium tells a page of a pad only once a button of it has been
+// pressed), or, once one has been, plugged in between them.
+const PAD_SPELL_MS = 250, PAD_SPELLS_EVERY_MS = 1000;
+let padsListened = false;
+function padConnected(e) { link.push({ kind: "pad-on", number: e.gamepad.index }); pollPads(); }
+function padDisconnected(e) { padsSeen.delete(e.gamepad.index); link.push({ kind: "pad-off", number: e.gamepad.index }); }
+function listenForPads(on) {
+  if (on === padsListened) return;
+  padsListened = on;
+  const how = on ? "addEventListener" : "removeEventListener";
+  window[how]("gamepadconnected", padConnected);
+  window[how]("gamepaddisconnected", padDisconnected);
+}
+function listenForPadsInSpells() {
+  listenForPads(true);
+  setTimeout(() => {
+    // Until the last pad is told gone.
+    if (!padsPolled && !padsSeen.size) listenForPads(false);
+    setTimeout(listenForPadsInSpells, PAD_SPELLS_EVERY_MS - PAD_SPELL_MS);
+  }, PAD_SPELL_MS);
 }
 
 // The pads' buttons and left stick, read each frame while any is attached.
