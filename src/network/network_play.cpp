@@ -168,6 +168,7 @@ std::optional<StartGame> NetworkPlay::join(const ENetAddress& address, const Can
         tell(error);
         return std::nullopt;
     }
+    tell("joining the game hosted at " + session.peerName());
     const auto giveUp = steady_clock::now() + CONNECT_TIMEOUT;
     while (!session.connected()) {
         if (cancelled && cancelled()) {

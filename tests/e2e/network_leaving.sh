@@ -41,7 +41,7 @@ shows_note() {  # NAME
 # the other player had joined (the host), or since its start (the guest).
 lines_after_joining() {  # NAME
   grep '^vok-tirn: ' "$WORK/$1.stderr" | sed '0,/the other player joined from/{/the other player joined from/d}' |
-    grep -v 'waiting for the other player'
+    grep -v 'waiting for the other player\|joining the game hosted at'
 }
 
 # The game NAME's recording replays to the state it saved.
@@ -59,7 +59,12 @@ check "closing the waiting host's window gives up: exit 0 (got $STATUS), no note
 # --- A guest that finds no host ---
 # A port no one listens on: one the host above was refused nothing on, closed now.
 start_peer guest --join "127.0.0.1:$PORT" || fail "the guest's window opens"
-if await "$WORK/guest.trace" ' link-note ' 60; then
+if await "$WORK/guest.stderr" "joining the game hosted at 127.0.0.1:$PORT\$" && shows_note guest; then
+  pass "the joining guest's terminal and window say whom it joins"
+else
+  fail "the joining guest says whom it joins: $(cat "$WORK/guest.stderr")"
+fi
+if await "$WORK/guest.trace" ' link-note no game host answered within 10 s$' 60; then
   check "the guest's window tells that no host answered" shows_note guest
 else
   fail "the guest gives up: $(cat "$WORK/guest.stderr")"
