@@ -61,11 +61,13 @@ std::optional<std::string> readRunnerRole(const CommandLine& commandLine, Networ
 void printFigures(const NetworkFigures& f) {
     std::fprintf(stderr,
                  "%s: network: input delay %d, round trip %.2f ms, %lld ticks, %lld waits for %.1f ms (longest %.1f), "
+                 "%lld stalls, %d changes of plan to delay %d with %d copies, %.1f%% lost coming and %.1f%% going, "
                  "%llu bytes sent, %llu received, in %.3f s\n",
                  PROGRAM, f.inputDelay, static_cast<double>(f.roundTrip.count()) / 1000.0,
                  static_cast<long long>(f.ticks), static_cast<long long>(f.waits),
                  static_cast<double>(f.waited.count()) / 1000.0, static_cast<double>(f.longestWait.count()) / 1000.0,
-                 static_cast<unsigned long long>(f.bytesSent),
+                 static_cast<long long>(f.stalls), f.planChanges, f.lastInputDelay, f.copies, 100 * f.lossIn,
+                 100 * f.lossOut, static_cast<unsigned long long>(f.bytesSent),
                  static_cast<unsigned long long>(f.bytesReceived), static_cast<double>(f.playTime.count()) / 1e6);
 }
 

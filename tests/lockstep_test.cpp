@@ -17,25 +17,44 @@ std::string keysText(const std::vector<KeyPress>& keys) {
     return text;
 }
 
-// Two machines' locksteps wired to each other, each tick's batches handed
+// A message of batches from the tick on, acknowledging the other's to the tick.
+TickBatches batchesFrom(uint32_t first, std::vector<KeyBatch> batches, uint32_t acknowledged) {
+    TickBatches message;
+    message.acknowledged = acknowledged;
+    message.firstTick = first;
+    message.batches = std::move(batches);
+    return message;
+}
+
+KeyBatch keys(std::vector<KeyPress> pressed) { return {false, std::move(pressed)}; }
+const KeyBatch NONE{false, {}};
+const KeyBatch ENDED{true, {}};
+
+// Two machines' locksteps wired to each other, each tick's messages handed
 // over at once.
 struct Pair {
     explicit Pair(int delay) : host(LEFT_PLAYER, delay), guest(RIGHT_PLAYER, delay) {}
     // Both leave the tick in progress; the keys each hands its game at the next.
     std::pair<std::string, std::string> tick() {
-        const KeyBatch fromHost = host.leaveTick();
-        const KeyBatch fromGuest = guest.leaveTick();
-        EXPECT_FALSE(guest.receive(fromHost));
-        EXPECT_FALSE(host.receive(fromGuest));
+        host.leaveTick();
+        guest.leaveTick();
+        EXPECT_FALSE(guest.receive(host.toSend()));
+        EXPECT_FALSE(host.receive(guest.toSend()));
         EXPECT_TRUE(host.ready());
         EXPECT_TRUE(guest.ready());
         ended = host.bothEnded();
         EXPECT_EQ(guest.bothEnded(), ended);
         return {keysText(host.takeKeys()), keysText(guest.takeKeys())};
     }
+    void follow(Plan plan) {
+        EXPECT_FALSE(host.follow(plan));
+        EXPECT_FALSE(guest.follow(plan));
+    }
     Lockstep host, guest;
     bool ended = false;  // at the tick last reached, before its keys were taken
 };
+
+const std::pair<std::string, std::string> NOTHING{"", ""};
 
 TEST(Lockstep, KeysReachBothGamesAtTheSameTickTheHostsFirst) {
     for (int delay : {1, 2, 5}) {
@@ -44,10 +63,10 @@ TEST(Lockstep, KeysReachBothGamesAtTheSameTickTheHostsFirst) {
         pair.guest.type(RIGHT_BITE);
         pair.host.type(LEFT_TURN);
         pair.host.type(FASTER);
-        for (int t = 1; t < delay; ++t) EXPECT_EQ(pair.tick(), std::make_pair(std::string(), std::string()));
+        for (int t = 1; t < delay; ++t) EXPECT_EQ(pair.tick(), NOTHING);
         EXPECT_EQ(pair.tick(), std::make_pair(std::string("a+^72"), std::string("a+^72")));
         EXPECT_EQ(pair.host.presentTick(), static_cast<uint32_t>(delay));
-        EXPECT_EQ(pair.tick(), std::make_pair(std::string(), std::string()));
+        EXPECT_EQ(pair.tick(), NOTHING);
     }
 }
 
@@ -58,9 +77,37 @@ TEST(Lockstep, ATickWaitsForTheOtherMachinesKeys) {
     host.takeKeys();
     host.leaveTick();
     EXPECT_FALSE(host.ready());
-    EXPECT_FALSE(host.receive({2, false, {RIGHT_BITE}}));
+    EXPECT_FALSE(host.receive(batchesFrom(2, {keys({RIGHT_BITE})}, 2)));
     ASSERT_TRUE(host.ready());
     EXPECT_EQ(keysText(host.takeKeys()), "^72");
+}
+
+// Each message holds every batch the other has not acknowledged: one lost is
+// made good by the next, copies and messages come late are passed over.
+TEST(Lockstep, BatchesGoAgainUntilAcknowledged) {
+    Lockstep host(LEFT_PLAYER, 1), guest(RIGHT_PLAYER, 1);
+    host.type(LEFT_TURN);
+    host.leaveTick();
+    const TickBatches lost = host.toSend();
+    EXPECT_EQ(lost.firstTick, 1u);
+    EXPECT_EQ(lost.batches.size(), 1u);
+    host.leaveTick();
+    const TickBatches next = host.toSend();
+    EXPECT_EQ(next.firstTick, 1u);
+    ASSERT_EQ(next.batches.size(), 2u) << "the batch lost goes again";
+    guest.leaveTick();
+    ASSERT_FALSE(guest.receive(next));
+    ASSERT_TRUE(guest.ready());
+    EXPECT_EQ(keysText(guest.takeKeys()), "a");
+    EXPECT_FALSE(guest.receive(next)) << "a copy";
+    EXPECT_FALSE(guest.receive(lost)) << "an older message, come late";
+    EXPECT_EQ(guest.toSend().acknowledged, 3u);
+    guest.leaveTick();
+    ASSERT_FALSE(host.receive(guest.toSend()));
+    EXPECT_EQ(host.acknowledgedByOther(), 3u);
+    EXPECT_TRUE(host.toSend().batches.empty()) << "all acknowledged";
+    ASSERT_FALSE(host.receive(batchesFrom(1, {NONE}, 2))) << "an older acknowledgement";
+    EXPECT_EQ(host.acknowledgedByOther(), 3u);
 }
 
 TEST(Lockstep, OnlyTheMachinesOwnPlayersCommandsAndTheSharedKeysAreTyped) {
@@ -84,55 +131,78 @@ TEST(Lockstep, KeysOnTheirWayUntilTheyReachTheGame) {
     guest.takeKeys();
     EXPECT_TRUE(guest.typedKeysOnTheirWay());
     guest.leaveTick();
-    ASSERT_FALSE(guest.receive({2, false, {}}));
+    ASSERT_FALSE(guest.receive(batchesFrom(2, {NONE}, 2)));
     guest.takeKeys();
     EXPECT_FALSE(guest.typedKeysOnTheirWay());
 }
 
-// What the other machine may not send at the present tick (3, input delay 2).
-TEST(Lockstep, BatchesOutOfTheirPlaceAreRefused) {
+// What the other machine may not send at the present tick (3, input delay
+// 2, this machine's batches sent up to tick 4).
+TEST(Lockstep, MessagesOutOfTheirPlaceAreRefused) {
+    const std::vector<KeyBatch> eighteen(18, NONE), nineteen(19, NONE);
     const struct {
-        std::vector<KeyBatch> batches;  // the last one is refused
+        std::vector<TickBatches> messages;  // the last one is refused
         const char* error;
     } cases[] = {
-        {{{3, false, {}}}, "keys for tick 3 where tick 2 was due"},
-        {{{2, false, {}}, {4, false, {}}}, "keys for tick 4 where tick 3 was due"},
-        {{{2, false, {}}, {3, false, {}}, {4, false, {}}, {5, false, {}}, {6, false, {}}, {7, false, {}},
-          {8, false, {}}},
-         "keys for tick 8, too far ahead of tick 3"},
-        {{{2, false, {RIGHT_BITE}}}, "a key of this machine's player at tick 2"},
-        {{{2, true, {}}, {3, false, {}}}, "keys for tick 3 after the other machine had ended"},
-        {{{2, true, {}}, {3, true, {FASTER}}}, "keys for tick 3 after the other machine had ended"},
+        {{batchesFrom(3, {NONE}, 2)}, "keys from tick 3 where tick 2 was due"},
+        {{batchesFrom(2, {NONE, NONE}, 2), batchesFrom(5, {NONE}, 2)}, "keys from tick 5 where tick 4 was due"},
+        {{batchesFrom(2, nineteen, 4)}, "keys for tick 20, too far ahead of tick 3"},
+        {{batchesFrom(2, eighteen, 2)}, "keys for tick 19 beside an acknowledgement of tick 2 only"},
+        {{batchesFrom(2, {NONE}, 6)}, "an acknowledgement of tick 6, beyond the last keys sent (5 were due next)"},
+        {{batchesFrom(2, {keys({RIGHT_BITE})}, 2)}, "a key of this machine's player at tick 2"},
+        {{batchesFrom(2, {NONE, keys({FASTER}), keys({RIGHT_BITE})}, 2)}, "a key of this machine's player at tick 4"},
+        {{batchesFrom(2, {ENDED, NONE}, 2)}, "keys for tick 3 after the other machine had ended"},
+        {{batchesFrom(2, {ENDED}, 2), batchesFrom(2, {ENDED, {true, {FASTER}}}, 2)},
+         "keys for tick 3 after the other machine had ended"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
         Lockstep guest(RIGHT_PLAYER, 2);
         for (int t = 0; t < 3; ++t) guest.leaveTick();
-        for (std::size_t i = 0; i + 1 < c.batches.size(); ++i) ASSERT_FALSE(guest.receive(c.batches[i]));
-        const std::optional<std::string> refused = guest.receive(c.batches.back());
+        for (std::size_t i = 0; i + 1 < c.messages.size(); ++i) ASSERT_FALSE(guest.receive(c.messages[i]));
+        const std::optional<std::string> refused = guest.receive(c.messages.back());
         ASSERT_TRUE(refused);
         EXPECT_EQ(*refused, c.error);
     }
 }
 
-// Each batch comes on the reliable stream and, against loss, as spare copies
-// beside the next ones: whichever comes first counts, the rest are passed over.
-TEST(Lockstep, SpareCopiesFillInAndCopiesArePassedOver) {
-    Lockstep host(LEFT_PLAYER, 1);
-    host.leaveTick();
-    EXPECT_FALSE(host.receive({2, false, {RIGHT_BITE}}, true)) << "ahead of tick 1: passed over";
-    EXPECT_FALSE(host.ready());
-    EXPECT_FALSE(host.receive({1, false, {RIGHT_BITE}}, true));
-    EXPECT_FALSE(host.receive({1, false, {}}, false)) << "the reliable copy, come later";
-    ASSERT_TRUE(host.ready());
-    EXPECT_EQ(keysText(host.takeKeys()), "^72");
-    host.leaveTick();
-    EXPECT_FALSE(host.ready());
-    EXPECT_FALSE(host.receive({2, false, {}}, false));
-    EXPECT_TRUE(host.ready());
-    const std::optional<std::string> refused = host.receive({3, false, {LEFT_TURN}}, true);
-    ASSERT_TRUE(refused) << "a spare copy is checked as any batch";
-    EXPECT_EQ(*refused, "a key of this machine's player at tick 3");
+// A plan changes the delay from a tick on, on both machines: a longer one
+// leaves a tick without keys, a shorter one holds the keys typed back a tick.
+TEST(Lockstep, APlanChangesTheDelayFromItsTick) {
+    Pair pair(1);
+    pair.follow({3, 3, 2});
+    for (int t = 1; t <= 2; ++t) EXPECT_EQ(pair.tick(), NOTHING);
+    pair.host.type(LEFT_TURN);  // during tick 2: due at 3
+    EXPECT_EQ(pair.tick(), std::make_pair(std::string("a"), std::string("a")));
+    pair.guest.type(RIGHT_BITE);  // during tick 3: due at 6
+    for (int t = 4; t <= 5; ++t) EXPECT_EQ(pair.tick(), NOTHING) << "tick " << t;
+    EXPECT_EQ(pair.host.inputDelay(), 3);
+    EXPECT_EQ(pair.guest.copies(), 2);
+    EXPECT_EQ(pair.tick(), std::make_pair(std::string("^72"), std::string("^72")));
+    pair.follow({8, 1, 1});
+    pair.host.type(FASTER);  // during tick 6: due at 9
+    EXPECT_EQ(pair.tick(), NOTHING);
+    pair.guest.type(RIGHT_BITE);  // during tick 7: due at 10
+    EXPECT_EQ(pair.tick(), NOTHING);
+    pair.host.type(LEFT_TURN);  // during tick 8: due at 9, but batches to tick 10 are sent: at 11
+    EXPECT_EQ(pair.tick(), std::make_pair(std::string("+"), std::string("+")));
+    EXPECT_EQ(pair.tick(), std::make_pair(std::string("^72"), std::string("^72")));
+    EXPECT_TRUE(pair.host.typedKeysOnTheirWay());
+    EXPECT_EQ(pair.tick(), std::make_pair(std::string("a"), std::string("a")));
+    EXPECT_EQ(pair.host.inputDelay(), 1);
+    EXPECT_FALSE(pair.host.typedKeysOnTheirWay());
+}
+
+TEST(Lockstep, PlansOutOfTheirPlaceAreRefused) {
+    Lockstep guest(RIGHT_PLAYER, 2);
+    guest.leaveTick();
+    ASSERT_FALSE(guest.follow({30, 3, 1}));
+    const std::optional<std::string> again = guest.follow({30, 4, 1});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, "a plan for tick 30 after one for tick 30");
+    const std::optional<std::string> far = guest.follow({1 + PLAN_NOTICE + BATCH_WINDOW + 1, 4, 1});
+    ASSERT_TRUE(far);
+    EXPECT_EQ(*far, "a plan for tick 36, too far ahead of tick 1");
 }
 
 TEST(Lockstep, TheRunEndsAtTheFirstTickBothMachinesHadEndedBy) {

@@ -2,8 +2,9 @@
 // window plays it: two of these, one hosting and one joining, run TICKS ticks
 // of 1/18.2 s through the real network code, each typing one of its player's
 // keys every few ticks, and each tells the input delay, how often and how
-// long it waited for the other per 1000 ticks, the CPU time it used and the
-// bytes a second each way (tools/measure-network.sh).
+// long it waited for the other per 1000 ticks (and how often it was seen: a
+// stall), the plan at the end, the loss each way, the CPU time it used and
+// the bytes a second each way (tools/measure-network.sh).
 //   vok-tirn-network-pace --host PORT TICKS [DELAY]   or   --join ADDRESS:PORT TICKS
 #include <sys/resource.h>
 
@@ -63,13 +64,16 @@ int main(int argc, char** argv) {
     const double cpu = cpuSeconds() - cpuBefore;
     const NetworkFigures& f = play.figures();
     const double seconds = static_cast<double>(f.playTime.count()) / 1e6;
-    std::printf("%s: input delay %d, round trip %.1f ms, %lld ticks, %.1f waits and %.1f ms waited per 1000 ticks "
-                "(longest %.1f ms), CPU %.2f%%, %.0f B/s sent, %.0f B/s received\n",
-                hosting ? "host" : "guest", f.inputDelay, static_cast<double>(f.roundTrip.count()) / 1000.0,
-                static_cast<long long>(f.ticks), 1000.0 * static_cast<double>(f.waits) / static_cast<double>(f.ticks),
-                static_cast<double>(f.waited.count()) / static_cast<double>(f.ticks),
-                static_cast<double>(f.longestWait.count()) / 1000.0, 100.0 * cpu / seconds,
-                static_cast<double>(f.bytesSent) / seconds, static_cast<double>(f.bytesReceived) / seconds);
+    const double perThousand = 1000.0 / static_cast<double>(f.ticks);
+    std::printf("%s: input delay %d (%d at the end, %d copies, %d changes), round trip %.1f ms, %lld ticks, "
+                "%.1f waits and %.1f ms waited per 1000 ticks, %.1f stalls (longest %.1f ms), lost %.1f%% coming and "
+                "%.1f%% going, CPU %.2f%%, %.0f B/s sent, %.0f B/s received\n",
+                hosting ? "host" : "guest", f.inputDelay, f.lastInputDelay, f.copies, f.planChanges,
+                static_cast<double>(f.roundTrip.count()) / 1000.0, static_cast<long long>(f.ticks),
+                perThousand * static_cast<double>(f.waits), perThousand * static_cast<double>(f.waited.count()) / 1000.0,
+                perThousand * static_cast<double>(f.stalls), static_cast<double>(f.longestWait.count()) / 1000.0,
+                100 * f.lossIn, 100 * f.lossOut, 100.0 * cpu / seconds, static_cast<double>(f.bytesSent) / seconds,
+                static_cast<double>(f.bytesReceived) / seconds);
     play.finish();
     return 0;
 }

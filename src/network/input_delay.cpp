@@ -1,30 +1,37 @@
 #include "network/input_delay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "network/wire.h"
 
 namespace {
 
-// A wait for the other machine shorter than this goes unseen (a quarter of a
-// display frame): it is not worth a tick of delay.
-constexpr std::chrono::microseconds UNSEEN_WAIT{4000};
 constexpr std::chrono::microseconds SCHEDULING_ALLOWANCE{2000};
 
 }  // namespace
 
-// Keys typed during tick t leave at the start of t + 1 and are needed at the
-// start of t + delay, half a round trip later; the round trip taken is the
-// second longest measured (one retransmission aside), and half of it again
-// is kept for jitter.
-int inputDelayFor(std::span<const std::chrono::microseconds> roundTrips) {
-    if (roundTrips.empty()) return MAX_INPUT_DELAY;
+// Keys typed during tick t leave at the start of t + 1, in as many copies as
+// planned, and again at every tick start until the other acknowledges them;
+// they are needed at the start of t + D, half a round trip after each
+// sending. The round trip taken is the second longest measured (one
+// retransmission aside), and half of it again is kept for jitter. Each
+// sending that arrives in time is a chance; the keys come late only when
+// every copy of every chance is lost.
+LinkPlan planFor(std::span<const std::chrono::microseconds> roundTrips, double loss, std::optional<int> fixedDelay) {
+    if (roundTrips.empty()) return {fixedDelay.value_or(MAX_INPUT_DELAY), MAX_COPIES};
     std::vector<std::chrono::microseconds> sorted(roundTrips.begin(), roundTrips.end());
     std::sort(sorted.begin(), sorted.end());
     const auto roundTrip = sorted[sorted.size() >= 2 ? sorted.size() - 2 : 0];
-    const auto needed = roundTrip * 3 / 4 + SCHEDULING_ALLOWANCE - UNSEEN_WAIT;
-    if (needed <= std::chrono::microseconds{0}) return 1;
-    const auto ticks = (needed + TICK_LENGTH - std::chrono::microseconds{1}) / TICK_LENGTH;
-    return static_cast<int>(std::min<int64_t>(1 + ticks, MAX_INPUT_DELAY));
+    const auto late = std::max(std::chrono::microseconds{0}, roundTrip * 3 / 4 + SCHEDULING_ALLOWANCE - UNSEEN_WAIT);
+    const double lateTicks = static_cast<double>(late.count()) / static_cast<double>(TICK_LENGTH.count());
+    const double lost = std::clamp(loss, 0.0, 1.0);
+    for (int delay = fixedDelay.value_or(1); delay <= fixedDelay.value_or(MAX_INPUT_DELAY); ++delay) {
+        const int chances = static_cast<int>(std::floor(delay - lateTicks));
+        if (chances < 1) continue;
+        for (int copies = 1; copies <= MAX_COPIES; ++copies)
+            if (std::pow(lost, copies * chances) * STALL_ODDS < 1) return {delay, copies};
+    }
+    return {fixedDelay.value_or(MAX_INPUT_DELAY), MAX_COPIES};
 }

@@ -4,6 +4,13 @@
 // the host's (the left player's) before the guest's. Ticks count from the one
 // the game starts in, tick 0; the first input-delay ticks hold no keys.
 //
+// Each machine numbers its batches by the tick they fall due at and sends
+// every one of them, in order; which tick a key falls due at is the sender's
+// alone to say. So the input delay may change during the game: the host
+// plans it, and both take the plan from the same tick on. A longer delay
+// sends empty batches for the ticks it skips; a shorter one holds the keys
+// typed back to the next batch not yet sent.
+//
 // Everything the other machine sends is checked against what it may send at
 // this point of the game; a refusal says what was wrong.
 #pragma once
@@ -19,13 +26,20 @@
 
 // Every this many ticks each machine sends a hash of its game state.
 constexpr uint32_t HASH_PERIOD = 64;
+// How far ahead of the present tick the other machine's batches may be: it
+// may have started ticks up to an input delay ahead, and sends batches up to
+// an input delay ahead of its own.
+constexpr uint32_t BATCH_WINDOW = 2 * MAX_INPUT_DELAY;
+// A plan is announced this many ticks before it counts.
+constexpr uint32_t PLAN_NOTICE = 2 * MAX_INPUT_DELAY + 2;
 
 class Lockstep {
 public:
-    Lockstep(int16_t localPlayer, int inputDelay);
+    Lockstep(int16_t localPlayer, int inputDelay, int copies = 1);
 
     int16_t localPlayer() const { return local.player; }
-    int inputDelay() const { return delay; }
+    int inputDelay() const { return inForce.inputDelay; }
+    int copies() const { return inForce.copies; }
     uint32_t presentTick() const { return present; }
 
     // A key typed on this machine during the tick in progress; false when it
@@ -35,15 +49,25 @@ public:
     void endTyping() { typingEnded = true; }
     bool typingHasEnded() const { return typingEnded; }
 
-    // The clock has reached the start of the next tick: the keys typed during
-    // the tick left, as the batch to send.
-    KeyBatch leaveTick();
+    // The plan this machine follows from its tick on: nothing when taken,
+    // or what is wrong with it (not after the last, or too far ahead). One
+    // still to come counts at once when the next is taken.
+    std::optional<std::string> follow(const Plan& plan);
 
-    // A batch from the other machine: nothing when it is accepted, or what is
-    // wrong with it. A copy of one already here is passed over, and so is a
-    // spare copy (sent again beside later ones, against loss) of one that is
-    // not due yet: the reliable stream brings every batch in order.
-    std::optional<std::string> receive(const KeyBatch& batch, bool spare = false);
+    // The clock has reached the start of the next tick: the keys typed during
+    // the tick left join the batches to send.
+    void leaveTick();
+    // What this machine sends now (but for the counts): its batches the other
+    // has not acknowledged, and its acknowledgement of the other's.
+    TickBatches toSend() const;
+    // The first tick of this machine's batches the other lacks, and of the
+    // batches it has not sent yet.
+    uint32_t acknowledgedByOther() const { return acknowledged; }
+    uint32_t nextLocalTick() const { return local.nextTick; }
+
+    // A message from the other machine: nothing when it is accepted, or what
+    // is wrong with it. Batches already here are passed over.
+    std::optional<std::string> receive(const TickBatches& message);
 
     // Both machines' keys for the present tick are here.
     bool ready() const;
@@ -71,11 +95,16 @@ private:
     };
 
     void compareHashes();
+    void addLocalBatch(KeyBatch batch);
 
-    int delay;
+    uint32_t firstDue;  // the tick of the first batches
+    Plan inForce;
+    std::optional<Plan> planned;
     uint32_t present = 0;
     Side local, remote;
-    std::vector<KeyPress> open;  // typed during the tick in progress
+    std::deque<KeyBatch> unacknowledged;  // from the tick acknowledged on
+    uint32_t acknowledged;
+    std::vector<KeyPress> open;  // typed since the last batch
     int64_t localKeysAhead = 0;  // in local batches not yet taken
     bool typingEnded = false;
     std::map<uint32_t, uint64_t> localHashes, remoteHashes;

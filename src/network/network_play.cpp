@@ -1,6 +1,7 @@
 #include "network/network_play.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -14,15 +15,31 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-// Round trips the host measures while connecting.
-constexpr int PINGS = 5;
+// The pings the host sends while connecting, unsequenced, one every so
+// often, and how long it waits for the last echoes at most.
+constexpr uint32_t PINGS = 48;
+constexpr milliseconds PING_PERIOD{5};
+constexpr milliseconds LAST_ECHOES{1000};
 // How long each step of agreeing may take once connected.
 constexpr milliseconds AGREEING_TIME{10000};
-// Each tick's batch goes again, unsequenced, beside the next ones: a lost
-// datagram is made good by the next tick's rather than by ENet's resend.
-constexpr std::size_t SPARE_COPIES = 3;
 // How often a wait looks whether it was cancelled.
 constexpr milliseconds CANCEL_POLL{50};
+// While this machine waits (or lingers at the end, or is paused), what the
+// other has not acknowledged goes again this often, and the link is looked
+// at this often.
+constexpr milliseconds RESEND_PERIOD{20};
+constexpr milliseconds WAIT_POLL{5};
+// A game that ends by itself: each machine sees its last batches
+// acknowledged before it closes the link, for at most this long.
+constexpr milliseconds LINGER{1000};
+// The host looks at the loss this often.
+constexpr uint32_t PLAN_PERIOD = 128;
+
+// The share of messages lost: of those sent, how many were not heard.
+double lossOf(uint32_t sent, uint32_t heard) {
+    if (sent == 0 || heard >= sent) return 0;
+    return static_cast<double>(sent - heard) / static_cast<double>(sent);
+}
 
 const char* kindOf(const Message& message) {
     switch (message.index()) {
@@ -31,7 +48,8 @@ const char* kindOf(const Message& message) {
     case 2: return "keys";
     case 3: return "a state hash";
     case 4: return "a pause";
-    default: return "a ping";
+    case 5: return "a ping";
+    default: return "a plan";
     }
 }
 
@@ -73,7 +91,16 @@ std::optional<SessionEvent> NetworkPlay::awaitMessage(steady_clock::time_point u
         switch (event.kind) {
         case SessionEvent::NOTHING:
         case SessionEvent::CONNECTED: continue;
-        case SessionEvent::MESSAGE: return event;
+        case SessionEvent::MESSAGE:
+            // A ping answered at once, whatever step it overtook; an echo come
+            // late, and keys sent before the start reached this machine, are
+            // passed over.
+            if (const Ping* ping = std::get_if<Ping>(&event.message)) {
+                if (!ping->echo) session.sendUnsequenced(Ping{ping->sequence, true});
+                continue;
+            }
+            if (std::holds_alternative<TickBatches>(event.message)) continue;
+            return event;
         case SessionEvent::BAD: dropPeer(event.what); return std::nullopt;
         case SessionEvent::LEFT:
             end(1, LeaveReason::LEAVING);
@@ -131,22 +158,11 @@ std::optional<StartGame> NetworkPlay::host(uint16_t port, StartGame start, std::
     tell("the other player joined from " + session.peerName());
     if (!agree(cancelled, steady_clock::now() + AGREEING_TIME, status)) return std::nullopt;
 
-    std::vector<std::chrono::microseconds> roundTrips;
-    const auto until = steady_clock::now() + AGREEING_TIME;
-    for (uint32_t sequence = 1; sequence <= PINGS; ++sequence) {
-        const auto sent = steady_clock::now();
-        session.send(Ping{sequence, false});
-        std::optional<SessionEvent> event = awaitMessage(until, cancelled, status, "answer to a ping");
-        if (!event) return std::nullopt;
-        const Ping* echo = std::get_if<Ping>(&event->message);
-        if (!echo || !echo->echo || echo->sequence != sequence) {
-            dropPeer(std::string(kindOf(event->message)) + " where the echo of ping " + std::to_string(sequence) +
-                     " was due");
-            return std::nullopt;
-        }
-        roundTrips.push_back(std::chrono::duration_cast<std::chrono::microseconds>(steady_clock::now() - sent));
-    }
-    start.inputDelay = static_cast<uint8_t>(inputDelay.value_or(inputDelayFor(roundTrips)));
+    if (!probe(cancelled, status)) return std::nullopt;
+    fixedDelay = inputDelay;
+    planned = planFor(roundTrips, lastLoss, fixedDelay);
+    start.inputDelay = static_cast<uint8_t>(planned.inputDelay);
+    start.copies = static_cast<uint8_t>(planned.copies);
     counted.roundTrip = *std::max_element(roundTrips.begin(), roundTrips.end());
     session.send(start);
     // The guest starts as the start reaches it, half a round trip from now:
@@ -154,7 +170,7 @@ std::optional<StartGame> NetworkPlay::host(uint16_t port, StartGame start, std::
     // What arrives meanwhile waits in the socket.
     std::sort(roundTrips.begin(), roundTrips.end());
     std::this_thread::sleep_for(std::min<std::chrono::microseconds>(roundTrips[roundTrips.size() / 2] / 2, milliseconds{500}));
-    lockstep.emplace(LEFT_PLAYER, start.inputDelay);
+    lockstep.emplace(LEFT_PLAYER, start.inputDelay, start.copies);
     counted.inputDelay = start.inputDelay;
     playStarted = steady_clock::now();
     status = 0;
@@ -187,19 +203,15 @@ std::optional<StartGame> NetworkPlay::join(const ENetAddress& address, const Can
     }
     const auto until = steady_clock::now() + AGREEING_TIME;
     if (!agree(cancelled, until, status)) return std::nullopt;
-    while (true) {
+    {
         std::optional<SessionEvent> event = awaitMessage(until, cancelled, status, "start");
         if (!event) return std::nullopt;
-        if (const Ping* ping = std::get_if<Ping>(&event->message); ping && !ping->echo) {
-            session.send(Ping{ping->sequence, true});
-            continue;
-        }
         const StartGame* start = std::get_if<StartGame>(&event->message);
         if (!start) {
             dropPeer(std::string(kindOf(event->message)) + " before the start");
             return std::nullopt;
         }
-        lockstep.emplace(RIGHT_PLAYER, start->inputDelay);
+        lockstep.emplace(RIGHT_PLAYER, start->inputDelay, start->copies);
         counted.inputDelay = start->inputDelay;
         playStarted = steady_clock::now();
         status = 0;
@@ -215,6 +227,90 @@ bool NetworkPlay::typedKeysOnTheirWay() const { return lockstep->typedKeysOnThei
 
 void NetworkPlay::tellPause(bool paused) { session.send(PauseChange{paused}); }
 
+bool NetworkPlay::keepInTouch(milliseconds wait) {
+    if (!takeIn(wait) || peerGone) return false;
+    resendIfDue();
+    return true;
+}
+
+// The host's pings go unsequenced, a few milliseconds apart: the echoes give
+// the round trips, and those that never come the loss (each way, as the
+// round trip loses a ping going or coming back).
+bool NetworkPlay::probe(const Cancelled& cancelled, int& status) {
+    status = 1;
+    std::vector<std::optional<steady_clock::time_point>> sentAt(PINGS + 1);
+    const auto began = steady_clock::now();
+    uint32_t next = 1;
+    steady_clock::time_point lastPing = began;
+    while (true) {
+        const auto now = steady_clock::now();
+        if (cancelled && cancelled()) {
+            end(0, LeaveReason::LEAVING);
+            status = 0;
+            return false;
+        }
+        if (next <= PINGS && now >= began + PING_PERIOD * (next - 1)) {
+            sentAt[next] = lastPing = now;
+            session.sendUnsequenced(Ping{next++, false});
+            continue;
+        }
+        if (next > PINGS) {
+            const auto longest = roundTrips.empty() ? LAST_ECHOES
+                                                    : *std::max_element(roundTrips.begin(), roundTrips.end());
+            const auto stragglers = std::min<steady_clock::duration>(LAST_ECHOES, 2 * longest + milliseconds{50});
+            if (roundTrips.size() == PINGS || (!roundTrips.empty() && now >= lastPing + stragglers)) break;
+            if (roundTrips.empty() && now >= began + AGREEING_TIME) {
+                tell("no answer from the other machine while waiting for its answer to a ping");
+                end(1, LeaveReason::LEAVING);
+                return false;
+            }
+        }
+        const SessionEvent event = session.next(next <= PINGS ? PING_PERIOD : CANCEL_POLL / 5);
+        if (event.kind == SessionEvent::BAD) return dropPeer(event.what);
+        if (event.kind == SessionEvent::LEFT) {
+            tell("the other machine left before the game began");
+            end(1, LeaveReason::LEAVING);
+            return false;
+        }
+        if (event.kind != SessionEvent::MESSAGE) continue;
+        const Ping* echo = std::get_if<Ping>(&event.message);
+        if (!echo || !echo->echo || echo->sequence == 0 || echo->sequence >= next)
+            return dropPeer(std::string(kindOf(event.message)) + " where the echo of a ping was due");
+        if (!sentAt[echo->sequence]) continue;  // its copy came already
+        roundTrips.push_back(std::chrono::duration_cast<std::chrono::microseconds>(steady_clock::now() - *sentAt[echo->sequence]));
+        sentAt[echo->sequence].reset();
+    }
+    lastLoss = 1 - std::sqrt(static_cast<double>(roundTrips.size()) / PINGS);
+    return true;
+}
+
+void NetworkPlay::sendBatches(int copies) {
+    TickBatches message = lockstep->toSend();
+    message.heard = counts.heard;
+    for (int copy = 0; copy < copies; ++copy) {
+        message.sequence = ++counts.sent;
+        session.sendUnsequenced(message);
+    }
+    lastSent = steady_clock::now();
+}
+
+void NetworkPlay::resendIfDue() {
+    if (lockstep->acknowledgedByOther() < lockstep->nextLocalTick() && steady_clock::now() - lastSent >= RESEND_PERIOD)
+        sendBatches(1);
+}
+
+std::optional<std::string> NetworkPlay::takeBatches(const TickBatches& message) {
+    if (message.heard > counts.sent)
+        return "word of " + std::to_string(message.heard) + " key messages heard where " + std::to_string(counts.sent) +
+               " were sent";
+    if (message.sequence == 0) return std::string("a key message numbered 0");
+    if (std::optional<std::string> wrong = lockstep->receive(message)) return wrong;
+    ++counts.heard;
+    counts.highestHeard = std::max(counts.highestHeard, message.sequence);
+    counts.heardByOther = std::max(counts.heardByOther, message.heard);
+    return std::nullopt;
+}
+
 bool NetworkPlay::takeIn(milliseconds wait) {
     for (SessionEvent event = session.next(wait); event.kind != SessionEvent::NOTHING && !endStatus;
          event = session.next(milliseconds{0})) {
@@ -225,14 +321,17 @@ bool NetworkPlay::takeIn(milliseconds wait) {
         }
         if (event.kind != SessionEvent::MESSAGE) continue;
         std::optional<std::string> wrong;
-        if (const KeyBatch* batch = std::get_if<KeyBatch>(&event.message)) {
-            wrong = lockstep->receive(*batch, event.spare);
-        } else if (event.spare) {
-            wrong = std::string("a spare copy of ") + kindOf(event.message);
+        if (const TickBatches* batches = std::get_if<TickBatches>(&event.message)) {
+            wrong = takeBatches(*batches);
+        } else if (event.unsequenced) {
+            wrong = std::string(kindOf(event.message)) + " unsequenced in the middle of the game";
         } else if (const StateHash* hash = std::get_if<StateHash>(&event.message)) {
             wrong = lockstep->receiveHash(*hash);
         } else if (const PauseChange* pause = std::get_if<PauseChange>(&event.message)) {
             peerPaused = pause->paused;
+        } else if (const Plan* plan = std::get_if<Plan>(&event.message)) {
+            wrong = lockstep->localPlayer() == LEFT_PLAYER ? std::optional<std::string>("a plan, which only the host makes")
+                                                          : lockstep->follow(*plan);
         } else {
             wrong = std::string(kindOf(event.message)) + " in the middle of the game";
         }
@@ -245,20 +344,38 @@ bool NetworkPlay::takeIn(milliseconds wait) {
     return !endStatus;
 }
 
+// The loss seen each way since the last look: the worse of the two, or of
+// the last look's, plans the input delay (when auto) and the copies.
+void NetworkPlay::replan(uint32_t tick) {
+    const double lossOut = lossOf(counts.sent - countsAtLastPlan.sent, counts.heardByOther - countsAtLastPlan.heardByOther);
+    const double lossIn =
+        lossOf(counts.highestHeard - countsAtLastPlan.highestHeard, counts.heard - countsAtLastPlan.heard);
+    const double loss = std::max(lossOut, lossIn);
+    const LinkPlan wanted = planFor(roundTrips, std::max(loss, lastLoss), fixedDelay);
+    countsAtLastPlan = counts;
+    lastLoss = loss;
+    if (wanted == planned) return;
+    planned = wanted;
+    const Plan plan{tick + PLAN_NOTICE, static_cast<uint8_t>(wanted.inputDelay), static_cast<uint8_t>(wanted.copies)};
+    session.send(plan);
+    lockstep->follow(plan);
+    ++counted.planChanges;
+}
+
 TickKeys NetworkPlay::keysAt(int64_t tick) {
+    bool left = false;
     while (!endStatus && lockstep->presentTick() < tick) {
-        recentBatches.push_back(lockstep->leaveTick());
-        if (recentBatches.size() > SPARE_COPIES) recentBatches.pop_front();
-        session.send(recentBatches.back());
-        for (const KeyBatch& batch : recentBatches) session.sendSpare(batch);
+        lockstep->leaveTick();
+        left = true;
     }
+    if (left) sendBatches(lockstep->copies());
     if (!endStatus) takeIn(milliseconds{0});
     if (!endStatus && !lockstep->ready()) {
         ++counted.waits;
         const auto since = steady_clock::now();
         // A peer gone is told before the window is handed the wait, which
         // may end the game here for a reason of its own.
-        while (takeIn(CANCEL_POLL) && !lockstep->ready()) {
+        while (takeIn(WAIT_POLL) && !lockstep->ready()) {
             if (peerGone) {
                 const std::string at = " at tick " + std::to_string(tick);
                 tell(*peerGone == LeaveReason::SILENCE     ? "no word from the other player for 5 s"
@@ -268,14 +385,17 @@ TickKeys NetworkPlay::keysAt(int64_t tick) {
                 end(1, LeaveReason::LEAVING);
                 break;
             }
+            resendIfDue();
             if (waiting) waiting();
         }
         const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(steady_clock::now() - since);
         counted.waited += wait;
         counted.longestWait = std::max(counted.longestWait, wait);
+        if (wait >= UNSEEN_WAIT) ++counted.stalls;
     }
     if (endStatus) return {{}, endStatus};
     if (lockstep->bothEnded()) {
+        linger();
         end(0, LeaveReason::LEAVING);
         return {{}, 0};
     }
@@ -291,7 +411,18 @@ TickKeys NetworkPlay::keysAt(int64_t tick) {
             end(1, LeaveReason::DESYNC);
         }
     }
+    if (lockstep->localPlayer() == LEFT_PLAYER && tick > 0 && tick % PLAN_PERIOD == 0) replan(static_cast<uint32_t>(tick));
     return due;
+}
+
+// Both machines' last batches are here; the other's may still lack this
+// one's last, sent unsequenced: they go again until it says it holds them.
+void NetworkPlay::linger() {
+    const uint32_t last = lockstep->presentTick();
+    const auto until = steady_clock::now() + LINGER;
+    sendBatches(1);
+    while (lockstep->acknowledgedByOther() <= last && !peerGone && steady_clock::now() < until && takeIn(WAIT_POLL))
+        if (steady_clock::now() - lastSent >= RESEND_PERIOD) sendBatches(1);
 }
 
 void NetworkPlay::finish() {
@@ -299,6 +430,12 @@ void NetworkPlay::finish() {
 }
 
 const NetworkFigures& NetworkPlay::figures() {
+    if (lockstep) {
+        counted.lastInputDelay = lockstep->inputDelay();
+        counted.copies = lockstep->copies();
+    }
+    counted.lossIn = lossOf(counts.highestHeard, counts.heard);
+    counted.lossOut = lossOf(counts.sent, counts.heardByOther);
     counted.bytesSent = session.bytesSent();
     counted.bytesReceived = session.bytesReceived();
     counted.playTime = std::chrono::duration_cast<std::chrono::microseconds>(steady_clock::now() - playStarted);

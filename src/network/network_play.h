@@ -1,17 +1,21 @@
 // A game played in lockstep with another machine: connecting (the host waits
 // for its guest, both say which game, protocol and build they run, the host
-// measures the round trip and sends what decides the game), then, at every
-// tick start, this machine's keys sent and the other's awaited, and every 64
-// ticks the state hashes compared. Whatever ends the game is told in one line.
+// measures the round trip and the loss and sends what decides the game),
+// then, at every tick start, this machine's keys sent and the other's
+// awaited, and every 64 ticks the state hashes compared. The host watches
+// the loss each way during the game and plans the input delay and the
+// copies of each tick's message anew. Whatever ends the game is told in
+// one line.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "network/input_delay.h"
 #include "network/lockstep.h"
 #include "network/session.h"
 #include "network/wire.h"
@@ -19,11 +23,15 @@
 
 // How often and how long this machine waited for the other, and the traffic.
 struct NetworkFigures {
-    int inputDelay = 0;
+    int inputDelay = 0;                      // at the start
+    int lastInputDelay = 0, copies = 0;      // at the end
+    int planChanges = 0;
     std::chrono::microseconds roundTrip{0};  // measured while connecting (the host)
     int64_t ticks = 0;
-    int64_t waits = 0;  // tick starts at which the other's keys were not yet there
+    int64_t waits = 0;   // tick starts at which the other's keys were not yet there
+    int64_t stalls = 0;  // waits that were not unseen
     std::chrono::microseconds waited{0}, longestWait{0};
+    double lossIn = 0, lossOut = 0;  // shares of the key messages lost each way
     uint64_t bytesSent = 0, bytesReceived = 0;
     std::chrono::microseconds playTime{0};
 };
@@ -63,7 +71,7 @@ public:
     // Between tick starts (this machine paused): what has arrived taken in,
     // waiting at most the time, so that the link lives on. False once the
     // game must end, the other machine gone too; the next tick start tells why.
-    bool keepInTouch(std::chrono::milliseconds wait) { return takeIn(wait) && !peerGone; }
+    bool keepInTouch(std::chrono::milliseconds wait);
 
     // The other machine's pause, as last told; pauses told to it.
     bool otherPaused() const { return peerPaused; }
@@ -73,6 +81,14 @@ public:
 
 private:
     bool agree(const Cancelled& cancelled, std::chrono::steady_clock::time_point until, int& status);
+    // The host's pings, unsequenced: the round trips and the loss.
+    bool probe(const Cancelled& cancelled, int& status);
+    void sendBatches(int copies);
+    void resendIfDue();
+    // The host, every so many ticks: a new plan when the loss seen asks for one.
+    void replan(uint32_t tick);
+    std::optional<std::string> takeBatches(const TickBatches& message);
+    void linger();
     std::optional<SessionEvent> awaitMessage(std::chrono::steady_clock::time_point until, const Cancelled& cancelled,
                                              int& status, const char* waitingFor);
     // Takes in what has arrived, waiting at most the time; false once the game must end.
@@ -91,8 +107,21 @@ private:
     LeaveReason leaving = LeaveReason::LEAVING;
     bool peerPaused = false;
     std::optional<long> differFrom;  // the tests' hook: this machine's hashes differ from this tick on
-    std::optional<LeaveReason> peerGone;
-    std::deque<KeyBatch> recentBatches;  // sent last, sent again as spares  // the other closed the link; what it sent still counts
+    std::optional<LeaveReason> peerGone;  // the other closed the link; what it sent still counts
+
+    // Key messages sent, heard (and the highest number heard), and how many
+    // of this machine's the other said it heard.
+    struct Counts {
+        uint32_t sent = 0, heard = 0, highestHeard = 0, heardByOther = 0;
+    };
+    Counts counts, countsAtLastPlan;
+    std::chrono::steady_clock::time_point lastSent;
+    // The host's: what it measured while connecting, the loss it saw last,
+    // and the delay the command line fixed, if any.
+    std::vector<std::chrono::microseconds> roundTrips;
+    double lastLoss = 0;
+    std::optional<int> fixedDelay;
+    LinkPlan planned;
 };
 
 // The game's name every build says in its hello.

@@ -12,8 +12,8 @@
 namespace {
 
 // Messages go reliably and in order on channel 0; channel 1 carries signs of
-// life (empty packets) and spare copies of messages, unsequenced, so that
-// they get through as soon as they can, whatever the reliable channel still
+// life (empty packets) and the messages that go unsequenced, so that they
+// get through as soon as they can, whatever the reliable channel still
 // waits to resend.
 constexpr std::size_t CHANNELS = 2;
 constexpr uint8_t LIFE_CHANNEL = 1;
@@ -128,7 +128,7 @@ bool Session::connect(const ENetAddress& address, std::string& error) {
     return true;
 }
 
-void Session::sendSpare(const Message& message) {
+void Session::sendUnsequenced(const Message& message) {
     if (!connected() || peer->channelCount <= LIFE_CHANNEL) return;
     const std::vector<uint8_t> bytes = encodeMessage(message);
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_UNSEQUENCED);
@@ -179,7 +179,7 @@ SessionEvent Session::next(std::chrono::milliseconds wait) {
             }
             SessionEvent result;
             result.kind = SessionEvent::MESSAGE;
-            result.spare = event.channelID == LIFE_CHANNEL;
+            result.unsequenced = event.channelID == LIFE_CHANNEL;
             if (ours) {
                 std::optional<Message> message = decodeMessage({event.packet->data, event.packet->dataLength}, result.what);
                 if (message) result.message = std::move(*message);

@@ -1,6 +1,7 @@
 // One ENet link between the two machines of a game: the host listens on a
 // UDP port of every local address and takes one peer, refusing any other;
-// the guest connects to it. Messages go reliably and in order on one channel.
+// the guest connects to it. Messages go reliably and in order on one channel,
+// or unsequenced on another.
 // Each end gives the other up after 5 s without an answer; a guest gives up
 // connecting after 10 s.
 #pragma once
@@ -45,7 +46,7 @@ struct SessionEvent {
     Message message{};
     std::string what;
     LeaveReason reason = LeaveReason::SILENCE;
-    bool spare = false;  // a MESSAGE or BAD that came as a spare copy
+    bool unsequenced = false;  // a MESSAGE or BAD that came unsequenced
 };
 
 class Session {
@@ -64,10 +65,12 @@ public:
     // The peer's address as "a.b.c.d:port".
     std::string peerName() const;
 
+    // Reliably and in order.
     void send(const Message& message);
-    // Also unsequenced, on the channel of signs of life: a spare copy, lost
-    // or not, that gets through as soon as it can.
-    void sendSpare(const Message& message);
+    // Unsequenced, on the channel of signs of life, in a datagram of its
+    // own: lost or not, it gets through as soon as it can, whatever the
+    // reliable channel still waits to resend.
+    void sendUnsequenced(const Message& message);
     // The next event, waiting at most the time; connections beyond the first
     // are refused and their traffic dropped here.
     SessionEvent next(std::chrono::milliseconds wait);

@@ -1,12 +1,21 @@
 #include "network/wire.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "maze/game_state.h"
 
 namespace {
 
-enum Kind : uint8_t { HELLO = 1, START = 2, KEYS = 3, HASH = 4, PAUSE = 5, PING = 6, ECHO = 7 };
+enum Kind : uint8_t { HELLO = 1, START = 2, KEYS = 3, HASH = 4, PAUSE = 5, PING = 6, ECHO = 7, PLAN = 8 };
+
+// A key message's fields before its batches, and each batch's before its keys.
+constexpr std::size_t KEYS_HEADER_BYTES = 1 + 4 * 4 + 1;
+constexpr std::size_t BATCH_HEADER_BYTES = 2;
+
+std::size_t batchBytes(const KeyBatch& batch) {
+    return BATCH_HEADER_BYTES + 2 * std::min(batch.keys.size(), MAX_KEYS_PER_TICK);
+}
 
 class Writer {
 public:
@@ -100,6 +109,7 @@ std::optional<Message> decodeStart(Reader& in, std::string& error) {
     const uint8_t left = in.u8();
     const uint8_t right = in.u8();
     start.inputDelay = in.u8();
+    start.copies = in.u8();
     if (!in.atEnd()) {
         error = "a start of the wrong length";
     } else if (time >= static_cast<uint64_t>(DAY_CYCLES)) {
@@ -110,6 +120,8 @@ std::optional<Message> decodeStart(Reader& in, std::string& error) {
         error = "a start with an unknown kind of player";
     } else if (start.inputDelay < 1 || start.inputDelay > MAX_INPUT_DELAY) {
         error = "an input delay of " + std::to_string(start.inputDelay) + " ticks";
+    } else if (start.copies < 1 || start.copies > MAX_COPIES) {
+        error = "a start with " + std::to_string(start.copies) + " copies of each tick's keys";
     } else {
         start.startTime = static_cast<HostTime>(time);
         start.firstLevel = level;
@@ -120,33 +132,74 @@ std::optional<Message> decodeStart(Reader& in, std::string& error) {
     return std::nullopt;
 }
 
-std::optional<Message> decodeKeys(Reader& in, std::span<const uint8_t> bytes, std::string& error) {
-    KeyBatch batch;
-    batch.tick = in.u32();
-    const uint8_t flags = in.u8();
+std::optional<Message> decodeKeys(Reader& in, std::size_t size, std::string& error) {
+    TickBatches message;
+    message.sequence = in.u32();
+    message.heard = in.u32();
+    message.acknowledged = in.u32();
+    message.firstTick = in.u32();
     const std::size_t count = in.u8();
-    if (!in.ok() || bytes.size() != 7 + 2 * count) {
-        error = "a key batch of " + std::to_string(bytes.size()) + " bytes";
+    std::size_t expected = KEYS_HEADER_BYTES;
+    if (!in.ok()) {
+        error = "a key message of " + std::to_string(size) + " bytes";
         return std::nullopt;
     }
-    if (flags > 1) {
-        error = "a key batch with unknown flags";
+    if (count > MAX_BATCHES_PER_MESSAGE) {
+        error = "a key message of " + std::to_string(count) + " batches";
         return std::nullopt;
     }
-    batch.ended = flags == 1;
-    batch.keys.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const KeyPress key{in.u8(), in.u8()};
-        if (!plausibleKey(key)) {
-            error = "a key that no keyboard types (" + std::to_string(key.code) + ", " + std::to_string(key.scan) + ")";
+    for (std::size_t b = 0; b < count; ++b) {
+        KeyBatch batch;
+        const uint8_t flags = in.u8();
+        const std::size_t keys = in.u8();
+        expected += BATCH_HEADER_BYTES + 2 * keys;
+        if (!in.ok() || expected > size) break;
+        if (flags > 1) {
+            error = "a key batch with unknown flags";
             return std::nullopt;
         }
-        batch.keys.push_back(key);
+        batch.ended = flags == 1;
+        batch.keys.reserve(keys);
+        for (std::size_t i = 0; i < keys; ++i) {
+            const KeyPress key{in.u8(), in.u8()};
+            if (!plausibleKey(key)) {
+                error = "a key that no keyboard types (" + std::to_string(key.code) + ", " + std::to_string(key.scan) + ")";
+                return std::nullopt;
+            }
+            batch.keys.push_back(key);
+        }
+        message.batches.push_back(std::move(batch));
     }
-    return batch;
+    if (expected != size || !in.atEnd()) {
+        error = "a key message of " + std::to_string(size) + " bytes for " + std::to_string(count) + " batches";
+        return std::nullopt;
+    }
+    return message;
+}
+
+std::optional<Message> decodePlan(Reader& in, std::string& error) {
+    Plan plan;
+    plan.fromTick = in.u32();
+    plan.inputDelay = in.u8();
+    plan.copies = in.u8();
+    if (!in.atEnd()) error = "a plan of the wrong length";
+    else if (plan.inputDelay < 1 || plan.inputDelay > MAX_INPUT_DELAY)
+        error = "a plan of an input delay of " + std::to_string(plan.inputDelay) + " ticks";
+    else if (plan.copies < 1 || plan.copies > MAX_COPIES)
+        error = "a plan of " + std::to_string(plan.copies) + " copies of each tick's keys";
+    else return plan;
+    return std::nullopt;
 }
 
 }  // namespace
+
+std::size_t batchesThatFit(std::span<const KeyBatch> batches) {
+    std::size_t bytes = KEYS_HEADER_BYTES, n = 0;
+    while (n < batches.size() && n < MAX_BATCHES_PER_MESSAGE &&
+           (n == 0 || bytes + batchBytes(batches[n]) <= MAX_MESSAGE_BYTES))
+        bytes += batchBytes(batches[n++]);
+    return n;
+}
 
 std::vector<uint8_t> encodeMessage(const Message& message) {
     return std::visit(
@@ -165,17 +218,32 @@ std::vector<uint8_t> encodeMessage(const Message& message) {
                 out.u8(static_cast<uint8_t>(m.left));
                 out.u8(static_cast<uint8_t>(m.right));
                 out.u8(m.inputDelay);
+                out.u8(m.copies);
                 return out.bytes;
-            } else if constexpr (std::is_same_v<M, KeyBatch>) {
+            } else if constexpr (std::is_same_v<M, TickBatches>) {
                 Writer out(KEYS);
-                out.u32(m.tick);
-                out.u8(m.ended ? 1 : 0);
-                const std::size_t n = std::min(m.keys.size(), MAX_KEYS_PER_TICK);
-                out.u8(static_cast<uint8_t>(n));
-                for (std::size_t i = 0; i < n; ++i) {
-                    out.u8(m.keys[i].code);
-                    out.u8(m.keys[i].scan);
+                out.u32(m.sequence);
+                out.u32(m.heard);
+                out.u32(m.acknowledged);
+                out.u32(m.firstTick);
+                const std::size_t count = batchesThatFit(m.batches);
+                out.u8(static_cast<uint8_t>(count));
+                for (std::size_t b = 0; b < count; ++b) {
+                    const KeyBatch& batch = m.batches[b];
+                    out.u8(batch.ended ? 1 : 0);
+                    const std::size_t n = std::min(batch.keys.size(), MAX_KEYS_PER_TICK);
+                    out.u8(static_cast<uint8_t>(n));
+                    for (std::size_t i = 0; i < n; ++i) {
+                        out.u8(batch.keys[i].code);
+                        out.u8(batch.keys[i].scan);
+                    }
                 }
+                return out.bytes;
+            } else if constexpr (std::is_same_v<M, Plan>) {
+                Writer out(PLAN);
+                out.u32(m.fromTick);
+                out.u8(m.inputDelay);
+                out.u8(m.copies);
                 return out.bytes;
             } else if constexpr (std::is_same_v<M, StateHash>) {
                 Writer out(HASH);
@@ -209,7 +277,8 @@ std::optional<Message> decodeMessage(std::span<const uint8_t> bytes, std::string
     switch (bytes[0]) {
     case HELLO: return decodeHello(in, error);
     case START: return decodeStart(in, error);
-    case KEYS: return decodeKeys(in, bytes, error);
+    case KEYS: return decodeKeys(in, bytes.size(), error);
+    case PLAN: return decodePlan(in, error);
     case HASH: {
         StateHash hash;
         hash.tick = in.u32();

@@ -18,7 +18,7 @@
 // Raised whenever a message's layout or meaning changes; the hello's own
 // layout (kind, protocol, then the two names) never does, so that any two
 // versions can tell each other apart.
-constexpr uint16_t PROTOCOL_VERSION = 1;
+constexpr uint16_t PROTOCOL_VERSION = 2;
 
 // What a machine says first: the game, the protocol and the build it runs.
 struct Hello {
@@ -27,21 +27,46 @@ struct Hello {
     std::string build;  // the build's version, as --version prints it
 };
 
-// The host's word on the game both machines play: what decides it, and how
-// many ticks ahead each machine's keys fall due.
+// The host's word on the game both machines play: what decides it, how
+// many ticks ahead each machine's keys fall due at first, and how many
+// copies of each tick's message go.
 struct StartGame {
     HostTime startTime = 0;  // the moment of the day both clocks start at
     int16_t firstLevel = 1;
     PlayerKind left = PlayerKind::HUMAN, right = PlayerKind::HUMAN;
     uint8_t inputDelay = 1;
+    uint8_t copies = 1;
 };
 
-// The keys one machine typed for one tick; ended once that machine's script
-// (or its player) has nothing more to type.
+// The keys one machine gives the game at one tick; ended once that
+// machine's script (or its player) has nothing more to type.
 struct KeyBatch {
-    uint32_t tick = 0;
     bool ended = false;
     std::vector<KeyPress> keys;
+};
+
+// What each machine sends at every tick start, unsequenced, and again while
+// it waits: its batches from firstTick on that the other has not
+// acknowledged, so that a datagram lost is made good by the next one. It
+// acknowledges the other's: acknowledged is the first tick whose batch from
+// the other it still lacks. sequence counts the sender's messages of this
+// kind from 1, heard those of the other's it has received: the loss each
+// way.
+struct TickBatches {
+    uint32_t sequence = 0;
+    uint32_t heard = 0;
+    uint32_t acknowledged = 0;
+    uint32_t firstTick = 0;
+    std::vector<KeyBatch> batches;
+};
+
+// The host's word on a new input delay and number of copies: both machines
+// take it for the keys typed from the tick on.
+struct Plan {
+    uint32_t fromTick = 0;
+    uint8_t inputDelay = 1;
+    uint8_t copies = 1;
+    bool operator==(const Plan&) const = default;
 };
 
 // A short hash of the game state at a tick start.
@@ -61,13 +86,18 @@ struct Ping {
     bool echo = false;
 };
 
-using Message = std::variant<Hello, StartGame, KeyBatch, StateHash, PauseChange, Ping>;
+using Message = std::variant<Hello, StartGame, TickBatches, StateHash, PauseChange, Ping, Plan>;
 
 // What a message may hold.
 constexpr std::size_t MAX_NAME_BYTES = 32;       // a hello's game and build names
 constexpr std::size_t MAX_KEYS_PER_TICK = 255;   // one tick's keys from one machine
 constexpr uint8_t MAX_INPUT_DELAY = 8;
-constexpr std::size_t MAX_MESSAGE_BYTES = 8 + 2 * MAX_KEYS_PER_TICK;
+constexpr uint8_t MAX_COPIES = 3;                 // of each tick's message
+constexpr std::size_t MAX_BATCHES_PER_MESSAGE = 64;
+constexpr std::size_t MAX_MESSAGE_BYTES = 1100;  // one full batch and more fit
+
+// How many of the batches, from the first, one message holds (at least one).
+std::size_t batchesThatFit(std::span<const KeyBatch> batches);
 
 std::vector<uint8_t> encodeMessage(const Message& message);
 

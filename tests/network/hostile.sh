@@ -53,13 +53,13 @@ timeout 20 "$PEER" hello "127.0.0.1:$PORT" 0.9.9-other >"$WORK/version.peer.out"
 peer_status=$?
 await_host
 check "a peer of another build: the host exits 1 (got $HOST_STATUS) naming both versions: $(tail -n 1 "$WORK/version.host.out")" \
-  bash -c "[ $HOST_STATUS -eq 1 ] && grep -q 'the other machine runs vok-tirn 0.9.9-other (protocol 1), this one vok-tirn [0-9.]* (protocol 1)' '$WORK/version.host.out'"
+  bash -c "[ $HOST_STATUS -eq 1 ] && grep -q 'the other machine runs vok-tirn 0.9.9-other (protocol 2), this one vok-tirn [0-9.]* (protocol 2)' '$WORK/version.host.out'"
 check "the peer was told the host's version and why the host closed (status $peer_status): $(tr '\n' ' ' <"$WORK/version.peer.out")" \
   bash -c "[ $peer_status -eq 0 ] && grep -q '^hello vok-tirn ' '$WORK/version.peer.out'"
 
 # --- Peers that send what is no message, once the game has begun ---
-dropped_for() { [ "$HOST_STATUS" -eq 1 ] && [ "$peer_status" -eq 0 ] && grep -qF "the other machine sent $1; it is dropped" "$WORK/bad.host.out"; }
-# bytes (hex) | what the host says the peer sent
+dropped_for() { [ "$HOST_STATUS" -eq 1 ] && [ "$peer_status" -eq 0 ] && grep -q "the other machine sent $1; it is dropped" "$WORK/bad.host.out"; }
+# bytes (hex) | what the host says the peer sent (a basic regular expression)
 while IFS='|' read -r bytes says; do
   start_host bad --input-delay 1 "$WORK/short.script" || fail "the host starts"
   timeout 20 "$PEER" send "127.0.0.1:$PORT" "$bytes" >"$WORK/bad.peer.out" 2>&1
@@ -69,11 +69,16 @@ while IFS='|' read -r bytes says; do
     dropped_for "$says"
 done <<'CASES'
 ff00|a message of unknown kind 255
-03050000000000|keys for tick 5 where tick 1 was due
-03010000000001|a key batch of 7 bytes
-030100000000010000|a key that no keyboard types (0, 0)
-030100000000016400|a key of this machine's player at tick 1
+030100000000000000010000000500000000|keys from tick 5 where tick 1 was due
+030100000000000000010000000100000001000164|a key message of 21 bytes for 1 batches
+03010000000000000001000000010000000100010000|a key that no keyboard types (0, 0)
+03010000000000000001000000010000000100016400|a key of this machine's player at tick 1
+030100000000000000e80300000100000000|an acknowledgement of tick 1000, beyond the last keys sent ([0-9]* were due next)
+0301000000ffffffff010000000100000000|word of 4294967295 key messages heard where [0-9]* were sent
+030100000000000000010000000100000013000000012b0000000000000000000000000000000000000000000000000000000000000000000000|keys for tick 19, too far ahead of tick [0-9]*
+08280000000201|a plan, which only the host makes
 04000100000000000000000000|a state hash for tick 256 where tick 64 was due
+0601000000|a ping in the middle of the game
 01010002767400|a hello in the middle of the game
 CASES
 end_checks

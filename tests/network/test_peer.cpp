@@ -20,8 +20,11 @@ namespace {
 ENetHost* client = nullptr;
 ENetPeer* peer = nullptr;
 
-void sendBytes(const std::vector<uint8_t>& bytes) {
-    enet_peer_send(peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+// Reliably on the first channel, or unsequenced on the second, as the game does.
+void sendBytes(const std::vector<uint8_t>& bytes, bool unsequenced = false) {
+    enet_peer_send(peer, unsequenced ? 1 : 0,
+                   enet_packet_create(bytes.data(), bytes.size(),
+                                      unsequenced ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE));
     enet_host_flush(client);
 }
 
@@ -46,7 +49,7 @@ int untilClosed(bool playHandshake, const std::vector<uint8_t>& afterStart) {
         if (const Hello* hello = std::get_if<Hello>(&*message))
             std::printf("hello %s %s %u\n", hello->game.c_str(), hello->build.c_str(), hello->protocol);
         if (!playHandshake) continue;
-        if (const Ping* ping = std::get_if<Ping>(&*message)) sendBytes(encodeMessage(Ping{ping->sequence, true}));
+        if (const Ping* ping = std::get_if<Ping>(&*message)) sendBytes(encodeMessage(Ping{ping->sequence, true}), true);
         if (std::get_if<StartGame>(&*message)) {
             std::printf("start\n");
             sendBytes(afterStart);
@@ -75,9 +78,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vok-tirn-test-peer: %s\n", error.c_str());
         return 2;
     }
-    client = enet_host_create(nullptr, 1, 1, 0, 0);
+    client = enet_host_create(nullptr, 1, 2, 0, 0);
     client->checksum = enet_crc32;
-    peer = enet_host_connect(client, &*address, 1, 0);
+    peer = enet_host_connect(client, &*address, 2, 0);
     ENetEvent event{};
     if (enet_host_service(client, &event, 5000) <= 0 || event.type != ENET_EVENT_TYPE_CONNECT) {
         std::fprintf(stderr, "vok-tirn-test-peer: no host\n");
