@@ -41,17 +41,18 @@ TEST(InputDelay, LossAsksForCopiesAndDelay) {
         std::optional<int> fixed;
         LinkPlan plan;
     } cases[] = {
-        {LOOPBACK, 0.001, {}, {1, 2}},
-        {LOOPBACK, 0.01, {}, {1, 2}},
-        {LOOPBACK, 0.05, {}, {1, 3}},
-        {LOOPBACK, 0.10, {}, {2, 2}},
-        {LOOPBACK, 0.30, {}, {3, 3}},
+        {LOOPBACK, 0.001, {}, {2, 2}},
+        {LOOPBACK, 0.01, {}, {2, 2}},
+        {LOOPBACK, 0.05, {}, {2, 3}},
+        {LOOPBACK, 0.10, {}, {3, 2}},
+        {LOOPBACK, 0.30, {}, {4, 3}},
         {DELAYED, 0.01, {}, {3, 2}},
         {DELAYED, 0.05, {}, {3, 3}},
         {DELAYED, 0.10, {}, {4, 2}},
         {DELAYED, 1.0, {}, {8, 3}},
         {LOOPBACK, 0.05, 4, {4, 1}},
         {DELAYED, 0.05, 1, {1, 3}},
+        {LOOPBACK, 0.05, 1, {1, 3}},
         {DELAYED, 0, 2, {2, 3}},
     };
     for (const auto& c : cases) {

@@ -59,7 +59,7 @@ TEST(Wire, FieldsKeepTheirValues) {
     ASSERT_TRUE(keys);
     const auto& k = std::get<TickBatches>(*keys);
     EXPECT_EQ(k.sequence, 11u);
-    EXPECT_EQ(k.heard, 12u);
+    EXPECT_EQ(k.missed, 12u);
     EXPECT_EQ(k.acknowledged, 13u);
     EXPECT_EQ(k.firstTick, 70000u);
     ASSERT_EQ(k.batches.size(), 2u);

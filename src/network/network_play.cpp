@@ -35,10 +35,15 @@ constexpr milliseconds LINGER{1000};
 // The host looks at the loss this often.
 constexpr uint32_t PLAN_PERIOD = 128;
 
-// The share of messages lost: of those sent, how many were not heard.
-double lossOf(uint32_t sent, uint32_t heard) {
-    if (sent == 0 || heard >= sent) return 0;
-    return static_cast<double>(sent - heard) / static_cast<double>(sent);
+// The share of messages lost, of those sent.
+double lossOf(int64_t sent, int64_t missed) {
+    if (sent <= 0 || missed <= 0) return 0;
+    return std::min(1.0, static_cast<double>(missed) / static_cast<double>(sent));
+}
+
+// Plans in order of the delay, then of the copies.
+bool below(const LinkPlan& a, const LinkPlan& b) {
+    return a.inputDelay < b.inputDelay || (a.inputDelay == b.inputDelay && a.copies < b.copies);
 }
 
 const char* kindOf(const Message& message) {
@@ -286,7 +291,7 @@ bool NetworkPlay::probe(const Cancelled& cancelled, int& status) {
 
 void NetworkPlay::sendBatches(int copies) {
     TickBatches message = lockstep->toSend();
-    message.heard = counts.heard;
+    message.missed = counts.missed();
     for (int copy = 0; copy < copies; ++copy) {
         message.sequence = ++counts.sent;
         session.sendUnsequenced(message);
@@ -300,14 +305,15 @@ void NetworkPlay::resendIfDue() {
 }
 
 std::optional<std::string> NetworkPlay::takeBatches(const TickBatches& message) {
-    if (message.heard > counts.sent)
-        return "word of " + std::to_string(message.heard) + " key messages heard where " + std::to_string(counts.sent) +
+    if (message.missed > counts.sent)
+        return "word of " + std::to_string(message.missed) + " key messages missed where " + std::to_string(counts.sent) +
                " were sent";
     if (message.sequence == 0) return std::string("a key message numbered 0");
     if (std::optional<std::string> wrong = lockstep->receive(message)) return wrong;
     ++counts.heard;
     counts.highestHeard = std::max(counts.highestHeard, message.sequence);
-    counts.heardByOther = std::max(counts.heardByOther, message.heard);
+    // Messages may come out of order: the missed count of the latest counts.
+    if (message.sequence == counts.highestHeard) counts.missedByOther = message.missed;
     return std::nullopt;
 }
 
@@ -345,15 +351,21 @@ bool NetworkPlay::takeIn(milliseconds wait) {
 }
 
 // The loss seen each way since the last look: the worse of the two, or of
-// the last look's, plans the input delay (when auto) and the copies.
+// the last look's, plans the input delay (when auto) and the copies. A plan
+// is lowered only when twice that loss would allow it too, so that a loss
+// near a step of the plan does not change it back and forth.
 void NetworkPlay::replan(uint32_t tick) {
-    const double lossOut = lossOf(counts.sent - countsAtLastPlan.sent, counts.heardByOther - countsAtLastPlan.heardByOther);
-    const double lossIn =
-        lossOf(counts.highestHeard - countsAtLastPlan.highestHeard, counts.heard - countsAtLastPlan.heard);
+    const auto since = [](uint32_t now, uint32_t then) { return int64_t{now} - int64_t{then}; };
+    const double lossOut = lossOf(since(counts.sent, countsAtLastPlan.sent),
+                                  since(counts.missedByOther, countsAtLastPlan.missedByOther));
+    const double lossIn = lossOf(since(counts.highestHeard, countsAtLastPlan.highestHeard),
+                                 since(counts.missed(), countsAtLastPlan.missed()));
     const double loss = std::max(lossOut, lossIn);
-    const LinkPlan wanted = planFor(roundTrips, std::max(loss, lastLoss), fixedDelay);
+    const double seen = std::max(loss, lastLoss);
     countsAtLastPlan = counts;
     lastLoss = loss;
+    LinkPlan wanted = planFor(roundTrips, seen, fixedDelay);
+    if (below(wanted, planned) && !below(planFor(roundTrips, 2 * seen, fixedDelay), planned)) wanted = planned;
     if (wanted == planned) return;
     planned = wanted;
     const Plan plan{tick + PLAN_NOTICE, static_cast<uint8_t>(wanted.inputDelay), static_cast<uint8_t>(wanted.copies)};
@@ -434,8 +446,8 @@ const NetworkFigures& NetworkPlay::figures() {
         counted.lastInputDelay = lockstep->inputDelay();
         counted.copies = lockstep->copies();
     }
-    counted.lossIn = lossOf(counts.highestHeard, counts.heard);
-    counted.lossOut = lossOf(counts.sent, counts.heardByOther);
+    counted.lossIn = lossOf(counts.highestHeard, counts.missed());
+    counted.lossOut = lossOf(counts.sent, counts.missedByOther);
     counted.bytesSent = session.bytesSent();
     counted.bytesReceived = session.bytesReceived();
     counted.playTime = std::chrono::duration_cast<std::chrono::microseconds>(steady_clock::now() - playStarted);

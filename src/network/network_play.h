@@ -110,9 +110,10 @@ private:
     std::optional<LeaveReason> peerGone;  // the other closed the link; what it sent still counts
 
     // Key messages sent, heard (and the highest number heard), and how many
-    // of this machine's the other said it heard.
+    // of this machine's the other said it missed.
     struct Counts {
-        uint32_t sent = 0, heard = 0, highestHeard = 0, heardByOther = 0;
+        uint32_t sent = 0, heard = 0, highestHeard = 0, missedByOther = 0;
+        uint32_t missed() const { return highestHeard > heard ? highestHeard - heard : 0; }
     };
     Counts counts, countsAtLastPlan;
     std::chrono::steady_clock::time_point lastSent;

@@ -135,7 +135,7 @@ std::optional<Message> decodeStart(Reader& in, std::string& error) {
 std::optional<Message> decodeKeys(Reader& in, std::size_t size, std::string& error) {
     TickBatches message;
     message.sequence = in.u32();
-    message.heard = in.u32();
+    message.missed = in.u32();
     message.acknowledged = in.u32();
     message.firstTick = in.u32();
     const std::size_t count = in.u8();
@@ -223,7 +223,7 @@ std::vector<uint8_t> encodeMessage(const Message& message) {
             } else if constexpr (std::is_same_v<M, TickBatches>) {
                 Writer out(KEYS);
                 out.u32(m.sequence);
-                out.u32(m.heard);
+                out.u32(m.missed);
                 out.u32(m.acknowledged);
                 out.u32(m.firstTick);
                 const std::size_t count = batchesThatFit(m.batches);

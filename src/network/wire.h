@@ -50,11 +50,11 @@ struct KeyBatch {
 // acknowledged, so that a datagram lost is made good by the next one. It
 // acknowledges the other's: acknowledged is the first tick whose batch from
 // the other it still lacks. sequence counts the sender's messages of this
-// kind from 1, heard those of the other's it has received: the loss each
-// way.
+// kind from 1, missed those of the other's that never came (the numbers
+// skipped so far): the loss each way.
 struct TickBatches {
     uint32_t sequence = 0;
-    uint32_t heard = 0;
+    uint32_t missed = 0;
     uint32_t acknowledged = 0;
     uint32_t firstTick = 0;
     std::vector<KeyBatch> batches;

@@ -9,4 +9,5 @@ const OptionSpec JOIN_OPTION{"--join", "ADDRESS:PORT",
 const OptionSpec INPUT_DELAY_OPTION{"--input-delay", "TICKS|auto",
                                     "with --host: how many ticks after it is typed a key reaches the game on both "
                                     "machines (1 to 8); auto (the default) takes the least that the round trip "
-                                    "measured while connecting allows"};
+                                    "and the loss measured while connecting allow, and changes it as the loss "
+                                    "does during the game"};
