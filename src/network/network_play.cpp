@@ -169,10 +169,13 @@ std::optional<StartGame> NetworkPlay::host(uint16_t port, StartGame start, std::
     start.inputDelay = static_cast<uint8_t>(planned.inputDelay);
     start.copies = static_cast<uint8_t>(planned.copies);
     counted.roundTrip = *std::max_element(roundTrips.begin(), roundTrips.end());
+    // The guest starts as the first copy of the start reaches it, half a
+    // round trip from now: so does the host, so that neither keeps waiting
+    // for the other's keys. Copies go unsequenced beside the reliable one, so
+    // that one lost does not start the guest a resend late. What arrives
+    // meanwhile waits in the socket.
     session.send(start);
-    // The guest starts as the start reaches it, half a round trip from now:
-    // so does the host, so that neither keeps waiting for the other's keys.
-    // What arrives meanwhile waits in the socket.
+    for (int copy = 0; copy < MAX_COPIES; ++copy) session.sendUnsequenced(start);
     std::sort(roundTrips.begin(), roundTrips.end());
     std::this_thread::sleep_for(std::min<std::chrono::microseconds>(roundTrips[roundTrips.size() / 2] / 2, milliseconds{500}));
     lockstep.emplace(LEFT_PLAYER, start.inputDelay, start.copies);
@@ -217,6 +220,7 @@ std::optional<StartGame> NetworkPlay::join(const ENetAddress& address, const Can
             return std::nullopt;
         }
         lockstep.emplace(RIGHT_PLAYER, start->inputDelay, start->copies);
+        agreed = *start;
         counted.inputDelay = start->inputDelay;
         playStarted = steady_clock::now();
         status = 0;
@@ -329,6 +333,8 @@ bool NetworkPlay::takeIn(milliseconds wait) {
         std::optional<std::string> wrong;
         if (const TickBatches* batches = std::get_if<TickBatches>(&event.message)) {
             wrong = takeBatches(*batches);
+        } else if (const StartGame* start = std::get_if<StartGame>(&event.message); start && agreed == *start) {
+            continue;  // another copy of the start
         } else if (event.unsequenced) {
             wrong = std::string(kindOf(event.message)) + " unsequenced in the middle of the game";
         } else if (const StateHash* hash = std::get_if<StateHash>(&event.message)) {

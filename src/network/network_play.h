@@ -123,6 +123,7 @@ private:
     double lastLoss = 0;
     std::optional<int> fixedDelay;
     LinkPlan planned;
+    std::optional<StartGame> agreed;  // the guest's, as the host sent it
 };
 
 // The game's name every build says in its hello.

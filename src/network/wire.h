@@ -36,6 +36,7 @@ struct StartGame {
     PlayerKind left = PlayerKind::HUMAN, right = PlayerKind::HUMAN;
     uint8_t inputDelay = 1;
     uint8_t copies = 1;
+    bool operator==(const StartGame&) const = default;
 };
 
 // The keys one machine gives the game at one tick; ended once that
