@@ -49,6 +49,15 @@ void giveUpAfter(ENetPeer* peer, std::chrono::milliseconds silence) {
     enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, 2 * ms, 6 * ms);
 }
 
+// ENet drops unsequenced packets on the sending side, a share growing with
+// the round trip's jitter, to spare a link it takes for congested. A game's
+// few small datagrams congest nothing, and each one dropped is a key batch
+// late: the throttle is told never to close.
+void keepEveryDatagram(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
+    peer->packetThrottle = ENET_PEER_PACKET_THROTTLE_SCALE;
+}
+
 std::string addressName(const ENetAddress& address) {
     char ip[INET_ADDRSTRLEN] = "?";
     in_addr in{};
@@ -169,6 +178,7 @@ SessionEvent Session::next(std::chrono::milliseconds wait) {
             linked = true;
             lastHeard = std::chrono::steady_clock::now();
             giveUpAfter(peer, PEER_TIMEOUT);
+            keepEveryDatagram(peer);
             return connectedEvent();
         case ENET_EVENT_TYPE_RECEIVE: {
             const bool ours = event.peer == peer;
