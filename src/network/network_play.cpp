@@ -303,9 +303,10 @@ void NetworkPlay::sendBatches(int copies) {
     lastSent = steady_clock::now();
 }
 
+// Also with nothing to send again: the acknowledgement goes, which the
+// other may linger for.
 void NetworkPlay::resendIfDue() {
-    if (lockstep->acknowledgedByOther() < lockstep->nextLocalTick() && steady_clock::now() - lastSent >= RESEND_PERIOD)
-        sendBatches(1);
+    if (steady_clock::now() - lastSent >= RESEND_PERIOD) sendBatches(1);
 }
 
 std::optional<std::string> NetworkPlay::takeBatches(const TickBatches& message) {
@@ -433,18 +434,23 @@ TickKeys NetworkPlay::keysAt(int64_t tick) {
     return due;
 }
 
-// Both machines' last batches are here; the other's may still lack this
-// one's last, sent unsequenced: they go again until it says it holds them.
+// This machine's game ends at the present tick start, as the other's does
+// there: the other may still lack this one's batch for it, sent
+// unsequenced. The batches go again until it says it holds them (or closes
+// the link, or a second passes): a link closed at once would also take
+// with it what the other has received and not yet read.
 void NetworkPlay::linger() {
     const uint32_t last = lockstep->presentTick();
     const auto until = steady_clock::now() + LINGER;
     sendBatches(1);
     while (lockstep->acknowledgedByOther() <= last && !peerGone && steady_clock::now() < until && takeIn(WAIT_POLL))
-        if (steady_clock::now() - lastSent >= RESEND_PERIOD) sendBatches(1);
+        resendIfDue();
 }
 
 void NetworkPlay::finish() {
-    if (!endStatus) end(0, LeaveReason::LEAVING);
+    if (endStatus) return;
+    linger();
+    end(0, LeaveReason::LEAVING);
 }
 
 const NetworkFigures& NetworkPlay::figures() {

@@ -62,7 +62,8 @@ public:
     TickKeys keysAt(int64_t tick) override;
     bool typedKeysOnTheirWay() const override;
 
-    // This machine's game is over: the link is closed, the other told why.
+    // This machine's game is over: once the other holds this one's keys to
+    // the present tick, the link is closed, the other told why.
     void finish();
 
     // Called again and again while a tick start waits for the other
