@@ -7,7 +7,7 @@ set(VOK_TIRN_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 set(VOK_TIRN_ICON_DIR "" CACHE PATH "the icons drawn by the native build (icon-SIZE.png)")
 
 vok_library(vokweb FOLDERS platform/web)
-target_link_libraries(vokweb PUBLIC vokpaced vokoverlay vokseam)
+target_link_libraries(vokweb PUBLIC vokpaced vokoverlay vokpads vokseam)
 # The game state as JSON, without the screenshots beside it (zlib).
 vok_library(vokstate INTERFACE FOLDERS capture)
 add_executable(vok-tirn-web app/vok_tirn_web.cpp src/capture/state_json.cpp)

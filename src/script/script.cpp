@@ -6,45 +6,8 @@
 #include "options/excerpt.h"
 #include "options/runner_options.h"
 #include "platform/key_codes.h"
+#include "platform/key_names.h"
 #include "script/run_settings.h"
-
-namespace {
-
-struct NamedKey {
-    std::string_view name;
-    KeyPress key;
-};
-
-// Extended keys arrive as character 0 and their PC scan code.
-constexpr NamedKey NAMED_KEYS[] = {
-    {"Up", {0, SCAN_UP}},
-    {"Down", {0, SCAN_DOWN}},
-    {"Left", {0, SCAN_LEFT}},
-    {"Right", {0, SCAN_RIGHT}},
-    {"Home", {0, SCAN_HOME}},
-    {"End", {0, SCAN_END}},
-    {"PageUp", {0, SCAN_PAGE_UP}},
-    {"PageDown", {0, SCAN_PAGE_DOWN}},
-    {"Insert", {0, SCAN_INSERT}},
-    {"Delete", {0, SCAN_DELETE}},
-    {"Keypad5", {0, SCAN_KEYPAD_5}},
-    {"F1", {0, SCAN_F1}},
-    {"F2", {0, SCAN_F1 + 1}},
-    {"F3", {0, SCAN_F1 + 2}},
-    {"F4", {0, SCAN_F1 + 3}},
-    {"F5", {0, SCAN_F1 + 4}},
-    {"F6", {0, SCAN_F1 + 5}},
-    {"F7", {0, SCAN_F1 + 6}},
-    {"F8", {0, SCAN_F1 + 7}},
-    {"F9", {0, SCAN_F1 + 8}},
-    {"F10", {0, SCAN_F1 + 9}},
-    // Ordinary keys by their character alone, all the game reads of them.
-    {"Escape", {ESCAPE_KEY.code, 0}},
-    {"Enter", {ENTER_KEY.code, 0}},
-    {"Space", {32, 0}},
-};
-
-}  // namespace
 
 std::optional<KeyPress> parseKeyName(std::string_view word) {
     if (word.size() == 1) {
@@ -53,7 +16,7 @@ std::optional<KeyPress> parseKeyName(std::string_view word) {
         return std::nullopt;
     }
     for (const NamedKey& named : NAMED_KEYS)
-        if (word == named.name) return named.key;
+        if (!named.scriptName.empty() && word == named.scriptName) return named.key;
     if (word[0] != '#') return std::nullopt;
     const std::optional<long> code = wholeNumberIn(word.substr(1), 1, 255);
     if (!code) return std::nullopt;
@@ -62,8 +25,8 @@ std::optional<KeyPress> parseKeyName(std::string_view word) {
 
 std::optional<std::string> keyName(KeyPress key) {
     for (const NamedKey& named : NAMED_KEYS)
-        if (key.code == named.key.code && (key.code != 0 || key.scan == named.key.scan))
-            return std::string(named.name);
+        if (!named.scriptName.empty() && key.code == named.key.code && (key.code != 0 || key.scan == named.key.scan))
+            return std::string(named.scriptName);
     if (key.code == 0) return std::nullopt;
     if (key.code > 32 && key.code < 127) return std::string(1, static_cast<char>(key.code));
     return "#" + std::to_string(key.code);

@@ -98,7 +98,7 @@ std::optional<PadChoice> padChoice(const char* value) {
     if (std::strcmp(value, "auto") == 0) return PadChoice{PadChoice::NEXT, {}};
     if (std::strcmp(value, "none") == 0) return PadChoice{PadChoice::NONE, {}};
     if (std::strlen(value) != 32 || std::strspn(value, "0123456789abcdefABCDEF") != 32) return std::nullopt;
-    return PadChoice{PadChoice::OF_KIND, SDL_JoystickGetGUIDFromString(value)};
+    return PadChoice{PadChoice::OF_KIND, padMakeOf(SDL_JoystickGetGUIDFromString(value))};
 }
 
 void setPad(Parse& parse, std::string_view name, const char* value) {

@@ -25,7 +25,7 @@ std::string padValue(const PadChoice& choice) {
     if (choice.kind == PadChoice::NEXT) return "auto";
     if (choice.kind == PadChoice::NONE) return "none";
     char guid[33];
-    SDL_JoystickGetGUIDString(choice.guid, guid, sizeof guid);
+    SDL_JoystickGetGUIDString(sdlGuidOf(choice.make), guid, sizeof guid);
     return guid;
 }
 

@@ -241,7 +241,7 @@ TEST_F(GamepadsTest, TheSettingsChooseAPadByItsMakeOrNone) {
     PadChoices choices;
     choices[0].kind = PadChoice::NONE;
     SDL_Joystick* probe = plugIn(7);
-    choices[1] = {PadChoice::OF_KIND, SDL_JoystickGetGUID(probe)};
+    choices[1] = {PadChoice::OF_KIND, padMakeOf(SDL_JoystickGetGUID(probe))};
     unplug(probe, ON_TITLE);
     open(choices);
     SDL_Joystick* other = plugIn(1);

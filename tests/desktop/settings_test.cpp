@@ -74,7 +74,7 @@ TEST(SettingsFile, SetsOptionsKeysAndPads) {
     EXPECT_EQ(s.desktop.pads[0].kind, PadChoice::NONE);
     EXPECT_EQ(s.desktop.pads[1].kind, PadChoice::OF_KIND);
     char guid[33];
-    SDL_JoystickGetGUIDString(s.desktop.pads[1].guid, guid, sizeof guid);
+    SDL_JoystickGetGUIDString(sdlGuidOf(s.desktop.pads[1].make), guid, sizeof guid);
     EXPECT_STREQ(guid, "03000000de280000ff11000001000000");
 }
 

@@ -10,7 +10,6 @@
 
 #include "platform/desktop/gamepads.h"
 #include "platform/desktop/key_map.h"
-#include "platform/desktop/pad_choice.h"
 #include "platform/desktop/speaker.h"
 #include "platform/desktop/trace.h"
 #include "platform/desktop/window.h"

@@ -1,30 +1,15 @@
-// Gamepads through SDL's GameController API: attached and taken away at any
-// time, each taken by a player as the settings say, their buttons and left
-// stick turned into the key presses the game knows.
+// Gamepads through SDL's GameController API, by the pads' rules: attached and
+// taken away at any time, each taken by a player as the settings say, their
+// buttons and left stick turned into the key presses the game knows.
 #pragma once
 
 #include <SDL.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "files/input_file.h"
-#include "platform/desktop/pad_choice.h"
-#include "platform/host/key_queue.h"
-
-// What the pads need to know of the game: the quit dialog's answers, and
-// whether losing a pad must pause the game.
-struct GamePhase {
-    bool inPlay = false;
-    bool quitDialogOpen = false;
-};
-
-// What a pad's event asks of the host.
-struct PadInput {
-    std::vector<KeyPress> keys;  // for the game, in order
-    bool pause = false;          // Back (Select) pressed, or a player's pad lost in play
-};
+#include "platform/pads/pad_rules.h"
 
 // Far more than the community's mappings of every pad known; a larger file is not one.
 inline constexpr InputKind PAD_MAPPINGS_INPUT{"gamepad mappings", 4 << 20};
@@ -32,6 +17,10 @@ inline constexpr InputKind PAD_MAPPINGS_INPUT{"gamepad mappings", 4 << 20};
 // The mappings file that SDL_GAMECONTROLLERCONFIG_FILE names, or "". The
 // pads read it as they read the settings' one, SDL not by itself.
 std::string environmentMappingsFile();
+
+// A pad's make as the rules and the settings keep it, from SDL's GUID, and back.
+PadMake padMakeOf(const SDL_JoystickGUID& guid);
+SDL_JoystickGUID sdlGuidOf(const PadMake& make);
 
 class Gamepads {
 public:
@@ -50,9 +39,9 @@ public:
     PadInput handle(const SDL_Event& event, const GamePhase& phase);
 
     // The player who holds the pad (its joystick instance id), or -1.
-    int playerOf(SDL_JoystickID pad) const;
+    int playerOf(SDL_JoystickID pad) const { return rules.playerOf(pad); }
     // Whether a player holds a pad.
-    bool anyHeld() const;
+    bool anyHeld() const { return rules.anyHeld(); }
 
     // What changed since the last call, a line for each pad attached, lost or
     // given to another player ("PAD 1: LEFT PLAYER"), an attached pad's GUID
@@ -63,20 +52,13 @@ private:
     struct Pad {
         SDL_GameController* controller;
         SDL_JoystickID id;
-        int number;  // as the news names it: the smallest no other pad attached has, from 1
-        int player;  // -1: no one's
-        int stickX = 0, stickY = 0;  // the left stick's direction: -1, 0 or 1 on each axis
     };
 
-    void attach(int deviceIndex);
-    // Pad lost: true when a player held it.
-    bool detach(SDL_JoystickID id);
-    // Gives free pads to the players without one, with news of each given.
-    void giveFreePads();
-    Pad* find(SDL_JoystickID id);
-    KeyPress commandOf(const Pad& pad, std::optional<PadPush> push) const;
+    PadInput attach(int deviceIndex);
+    PadInput detach(SDL_JoystickID id, const GamePhase& phase);
+    void tell(const std::vector<PadNews>& padNews);
 
-    PadChoices choices;
-    std::vector<Pad> pads;  // in the order attached
+    PadRules rules;
+    std::vector<Pad> pads;
     std::vector<std::string> news;
 };
