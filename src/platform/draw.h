@@ -125,6 +125,14 @@ public:
         if (x >= 0 && y >= 0 && x < width && y < height) pixels[y * width + x] = inkOf(colour);
     }
 
+    // The point where `where` holds, else the pixel kept: a choice of the
+    // value stored, not a branch.
+    void pointWhere(bool where, int x, int y, int16_t colour) const {
+        if (!holds(x, y)) return;
+        uint8_t& pixel = pixels[y * width + x];
+        pixel = where ? inkOf(colour) : pixel;
+    }
+
     // The pixels of drawLine.
     void line(int x1, int y1, int x2, int y2, int16_t colour) const {
         if (y1 == y2) {

@@ -133,23 +133,33 @@ void printStatusLine() {
                {game.players[LEFT_PLAYER].score, game.ballsLeft, game.players[RIGHT_PLAYER].score}, LINE_END);
 }
 
+// The ball map's ground: its black square and the disc over it, as the rows
+// they leave.
+Sprite ballMapGround() {
+    std::vector<SpriteRun> runs;
+    for (int16_t y = -MAP_HALF_SIZE; y <= MAP_HALF_SIZE; ++y) runs.push_back({-MAP_HALF_SIZE, MAP_HALF_SIZE, y, BLACK});
+    const Sprite disc = circleSprite(MAP_RADIUS, LIGHT_GREEN, std::nullopt);
+    for (const Sprite::Span& span : disc.spans())
+        runs.push_back({span.x, static_cast<int16_t>(span.x + span.length - 1), span.y, LIGHT_GREEN});
+    return Sprite(runs);
+}
+
 // A dot for every ball within reach, east always to the right and south down.
 void drawBallMap(const Painter& painter, const Sight& sight) {
-    static const Sprite disc = circleSprite(MAP_RADIUS, LIGHT_GREEN, std::nullopt);
+    static const Sprite ground = ballMapGround();
     const auto cx = static_cast<int16_t>(sight.xo + MAP_CENTRE_X);
-    for (int y = MAP_CENTRE_Y - MAP_HALF_SIZE; y <= MAP_CENTRE_Y + MAP_HALF_SIZE; ++y)
-        painter.run(cx - MAP_HALF_SIZE, cx + MAP_HALF_SIZE, y, BLACK);
-    painter.sprite(disc, cx, MAP_CENTRE_Y);
+    painter.sprite(ground, cx, MAP_CENTRE_Y);
     painter.line(cx, MAP_CENTRE_Y, cx + NEEDLE_LENGTH * sight.step.x, MAP_CENTRE_Y + NEEDLE_LENGTH * sight.step.y,
                  WHITE);
-    // The cells within reach that lie in the maze.
+    // The cells within reach that lie in the maze; a dot is set whether or
+    // not its cell holds a ball, so that no branch waits on the maze.
     const int firstI = std::max(-MAP_REACH, -sight.x), lastI = std::min<int>(MAP_REACH, game.level - sight.x);
     const int firstJ = std::max(-MAP_REACH, -sight.y), lastJ = std::min<int>(MAP_REACH, game.level - sight.y);
     for (int i = firstI; i <= lastI; ++i) {
         const auto& column = game.maze[sight.x + i];
         for (int j = firstJ; j <= lastJ; ++j)
-            if ((column[sight.y + j] & CELL_BALL) != 0)
-                painter.point(cx + MAP_CELL_PIXELS * i, MAP_CENTRE_Y + MAP_CELL_PIXELS * j, BLACK);
+            painter.pointWhere((column[sight.y + j] & CELL_BALL) != 0, cx + MAP_CELL_PIXELS * i,
+                               MAP_CENTRE_Y + MAP_CELL_PIXELS * j, BLACK);
     }
 }
 
