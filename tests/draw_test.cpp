@@ -486,6 +486,41 @@ TEST_F(DrawTest, SpritesAreClippedToTheScreen) {
     EXPECT_EQ(screen().pixels, drawn);
 }
 
+// Rows of two windows each, on the screen and across each of its edges: every
+// pixel as the windows and the ends give it, where it lies on the screen, and
+// nothing else touched.
+TEST_F(DrawTest, WindowRowsCopyTheirWindowsBetweenTheirEnds) {
+    struct Case {
+        int x, top, half, count;
+    };
+    const Case cases[] = {
+        {0, 80, 160, 320}, {320, 81, 160, 318}, {7, 3, 33, 5}, {-20, 10, 40, 4}, {610, 470, 32, 20}, {100, -3, 64, 6},
+    };
+    std::vector<uint8_t> pattern(1024);
+    for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<uint8_t>(1 + (i * 7) % 15);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << " top " << c.top << " half " << c.half);
+        std::vector<Painter::WindowRow> rows;
+        for (int i = 0; i < c.count; ++i) rows.push_back({pattern.data() + i, pattern.data() + 500 - i});
+        clearScreen();
+        Painter().windowRows(c.x, c.top, rows.data(), c.count, c.half, WHITE);
+        const Screen& s = screen();
+        for (int y = 0; y < s.height; ++y) {
+            for (int x = 0; x < s.width; ++x) {
+                const int i = y - c.top, k = x - c.x;
+                int expected = 0;
+                if (i >= 0 && i < c.count && k >= 0 && k < 2 * c.half) {
+                    const auto row = static_cast<std::size_t>(i);
+                    expected = k == 0 || k == 2 * c.half - 1 ? WHITE
+                               : k < c.half              ? rows[row].left[k]
+                                                         : rows[row].right[k - c.half];
+                }
+                ASSERT_EQ(at(x, y), expected) << "at (" << x << ", " << y << ")";
+            }
+        }
+    }
+}
+
 // Counts the host's news of drawing.
 class CountingHost final : public Host {
 public:

@@ -16,6 +16,7 @@
 #include "test_support.h"
 #include "view/corridor_view.h"
 #include "view/depth_tables.h"
+#include "view/open_space.h"
 #include "view_by_flood_fill.h"
 
 namespace {
@@ -144,6 +145,34 @@ TEST_F(ViewBySpansDownALongCorridor, FromEveryCellBothWays) {
             for (int16_t who : {LEFT_PLAYER, RIGHT_PLAYER}) {
                 ++n;
                 ASSERT_TRUE(viewsAgree(who, x, ROW, h, n % 37, static_cast<Heading>(n % 4 + 1)));
+            }
+        }
+    }
+}
+
+// One opening alone beside the corridor, at every near depth, on either
+// side, as a side passage and as a side cell: each opening's ceiling and
+// floor are runs built once for its depth, side and kind.
+TEST_F(ViewBySpans, EachOpeningAloneAtEveryNearDepth) {
+    constexpr int16_t ROW = 50;
+    for (int16_t d = 0; d < FAR_DEPTH; ++d) {
+        for (const int side : {-1, 1}) {
+            for (const bool passage : {true, false}) {
+                game = GameState{};
+                game.level = MAX_LEVEL;
+                for (int16_t x = 0; x < MAX_LEVEL; ++x) {
+                    game.maze[x][ROW] |= OPEN_EAST;
+                    game.maze[x + 1][ROW] |= OPEN_WEST;
+                }
+                const auto besideY = static_cast<int16_t>(ROW + side);
+                game.maze[d][ROW] |= side > 0 ? OPEN_SOUTH : OPEN_NORTH;
+                game.maze[d][besideY] |= side > 0 ? OPEN_NORTH : OPEN_SOUTH;
+                if (passage) {
+                    game.maze[d][besideY] |= OPEN_EAST;
+                    game.maze[d + 1][besideY] |= OPEN_WEST;
+                }
+                SCOPED_TRACE(testing::Message() << "depth " << d << " side " << side << " passage " << passage);
+                ASSERT_TRUE(viewsAgree(LEFT_PLAYER, 0, ROW, HEADING_EAST, 0, HEADING_WEST));
             }
         }
     }

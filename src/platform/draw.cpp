@@ -148,6 +148,54 @@ Painter::Painter()
 
 Painter::~Painter() { screenChanged(); }
 
+namespace {
+
+// Wide moves where the processor has them, chosen once when the program
+// starts; the plain build everywhere else.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#define VOK_WIDE_MOVES __attribute__((target_clones("avx2", "default")))
+#else
+#define VOK_WIDE_MOVES
+#endif
+
+// n >= 32 bytes, in moves of 32 and a last one that may overlap.
+inline void copyChunks(uint8_t* to, const uint8_t* from, int n) {
+    using Chunk = uint8_t __attribute__((vector_size(32)));
+    const auto move = [to, from](int at) {
+        Chunk chunk;
+        std::memcpy(&chunk, from + at, sizeof chunk);
+        std::memcpy(to + at, &chunk, sizeof chunk);
+    };
+    for (int i = 0; i + 32 < n; i += 32) move(i);
+    move(n - 32);
+}
+
+VOK_WIDE_MOVES
+void copyWindowRows(uint8_t* first, int stride, const Painter::WindowRow* rows, int count, int half, uint8_t ends) {
+    for (int i = 0; i < count; ++i, first += stride) {
+        copyChunks(first, rows[i].left, half);
+        copyChunks(first + half, rows[i].right, half);
+        first[0] = ends;
+        first[2 * half - 1] = ends;
+    }
+}
+
+}  // namespace
+
+void Painter::windowRows(int x, int top, const WindowRow* rows, int count, int half, uint8_t ends) const {
+    if (x < 0 || x + 2 * half > width || half < 32) {
+        for (int i = 0; i < count; ++i) {
+            copy(x, top + i, rows[i].left, half);
+            copy(x + half, top + i, rows[i].right, half);
+            point(x, top + i, ends);
+            point(x + 2 * half - 1, top + i, ends);
+        }
+        return;
+    }
+    const int from = std::max(top, 0), to = std::min(top + count - 1, height - 1);
+    if (from <= to) copyWindowRows(pixels + from * width + x, width, rows + (from - top), to - from + 1, half, ends);
+}
+
 void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
     Painter().line(x1, y1, x2, y2, colour);
 }

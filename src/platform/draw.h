@@ -112,6 +112,16 @@ public:
         if (from < to) std::memcpy(pixels + y * width + from, indices + (from - x), static_cast<std::size_t>(to - from));
     }
 
+    // Rows from `top` down, `count` of them, each from x: `half` pixels from
+    // its left window, then `half` from its right one, with its first and
+    // last pixels then set to `ends`; clipped to the screen. Made for rows
+    // of the same pattern at shifting places, each window a part of it.
+    struct WindowRow {
+        const uint8_t* left;
+        const uint8_t* right;
+    };
+    void windowRows(int x, int top, const WindowRow* rows, int count, int half, uint8_t ends) const;
+
     // Column x from y1 to y2, both included; nothing where y2 < y1.
     void column(int x, int y1, int y2, int16_t colour) const {
         if (x < 0 || x >= width) return;

@@ -88,6 +88,7 @@ SignedIndexArray<OpeningRuns, FAR_DEPTH> throughLeft;
 // two fixed rows: the walls' grey, then a band's colour (the left half, a
 // wall from the frame to the corridor's edge), and the other way round.
 constexpr int HALF = HALF_SCREEN_WIDTH / 2;
+constexpr int MAX_SQUARE_ROWS = 2 * HALF;
 
 struct BandRows {
     std::array<uint8_t, 2 * HALF> wallThenBand;
@@ -107,16 +108,12 @@ const BandRows CEILING_ROWS = bandRows(CEILING.colour);
 const BandRows FLOOR_ROWS = bandRows(FLOOR.colour);
 const BandRows WALL_ROWS = bandRows(DARK_GREY);
 
-// One row of the square t rows in from its top or bottom edge: between its
-// frame's two pixels, the walls, with the band's colour from the corridor's
-// edge at column t to the one at the mirrored column (the corridor's edges
-// lie on the square's diagonals). Each half is one window on its fixed row,
-// the frame's pixels set while the row is in the cache.
-void writeSquareRow(const Painter& painter, const ScreenBox& square, int y, int t, const BandRows& rows) {
-    painter.copy(square.left, y, rows.wallThenBand.data() + HALF - t, HALF);
-    painter.copy(square.left + HALF, y, rows.bandThenWall.data() + t, HALF);
-    painter.point(square.left, y, BLACK);
-    painter.point(square.right, y, BLACK);
+// The row of the square t rows in from its top or bottom edge: the walls,
+// with the band's colour from the corridor's edge at column t to the one at
+// the mirrored column (the corridor's edges lie on the square's diagonals).
+// Each half is one window on its fixed row.
+Painter::WindowRow squareRow(int t, const BandRows& rows) {
+    return {rows.wallThenBand.data() + HALF - t, rows.bandThenWall.data() + t};
 }
 
 }  // namespace
@@ -148,15 +145,18 @@ void writeViewSquare(const Painter& painter, const CorridorShape& shape) {
     const ScreenBox square = viewSquareInHalf(shape.xo);
     const int reach = CEILING.edgeY[shape.wallDepth + 1] - CEILING.edgeY[0];
     const int middle = (square.top + square.bottom) / 2;
-    painter.run(square.left, square.right, square.top, BLACK);
+    std::array<Painter::WindowRow, MAX_SQUARE_ROWS> rows;
+    int count = 0;
     for (int y = square.top + 1; y <= middle; ++y) {
         const int t = y - square.top;
-        writeSquareRow(painter, square, y, t, t < reach ? CEILING_ROWS : WALL_ROWS);
+        rows[static_cast<std::size_t>(count++)] = squareRow(t, t < reach ? CEILING_ROWS : WALL_ROWS);
     }
     for (int y = middle + 1; y < square.bottom; ++y) {
         const int t = square.bottom - y;
-        writeSquareRow(painter, square, y, t, t < reach ? FLOOR_ROWS : WALL_ROWS);
+        rows[static_cast<std::size_t>(count++)] = squareRow(t, t < reach ? FLOOR_ROWS : WALL_ROWS);
     }
+    painter.run(square.left, square.right, square.top, BLACK);
+    painter.windowRows(square.left, square.top + 1, rows.data(), count, HALF, BLACK);
     painter.run(square.left, square.right, square.bottom, BLACK);
     for (int16_t d = 0; d < shape.nearCells; ++d) {
         if (shape.right[d] != Opening::WALL) painter.sprite(throughRight[d].of(shape.right[d]), shape.xo, 0);
