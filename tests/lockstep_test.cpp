@@ -152,6 +152,8 @@ TEST(Lockstep, MessagesOutOfTheirPlaceAreRefused) {
         {{batchesFrom(2, {keys({RIGHT_BITE})}, 2)}, "a key of this machine's player at tick 2"},
         {{batchesFrom(2, {NONE, keys({FASTER}), keys({RIGHT_BITE})}, 2)}, "a key of this machine's player at tick 4"},
         {{batchesFrom(2, {ENDED, NONE}, 2)}, "keys for tick 3 after the other machine had ended"},
+        {{batchesFrom(2, {{false, {}, StopReason::LEAVING}, NONE}, 2)},
+         "keys for tick 3 after the other machine stopped at tick 2"},
         {{batchesFrom(2, {ENDED}, 2), batchesFrom(2, {ENDED, {true, {FASTER}}}, 2)},
          "keys for tick 3 after the other machine had ended"},
     };
@@ -203,6 +205,40 @@ TEST(Lockstep, PlansOutOfTheirPlaceAreRefused) {
     const std::optional<std::string> far = guest.follow({1 + PLAN_NOTICE + BATCH_WINDOW + 1, 4, 1});
     ASSERT_TRUE(far);
     EXPECT_EQ(*far, "a plan for tick 36, too far ahead of tick 1");
+}
+
+// A machine that stops the game sends a last batch, for the first tick it
+// had not sent keys for: both play on to that tick and stop at its start.
+TEST(Lockstep, BothStopAtTheTickOfTheLastBatchOfTheMachineThatStops) {
+    for (int delay : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << "input delay " << delay);
+        Pair pair(delay);
+        for (int t = 1; t <= 4; ++t) pair.tick();
+        pair.guest.type(RIGHT_BITE);
+        pair.guest.stop(StopReason::LEAVING);
+        const uint32_t last = 4 + static_cast<uint32_t>(delay);
+        while (true) {
+            pair.host.leaveTick();
+            pair.guest.leaveTick();
+            ASSERT_FALSE(pair.guest.receive(pair.host.toSend()));
+            ASSERT_FALSE(pair.host.receive(pair.guest.toSend()));
+            ASSERT_TRUE(pair.host.ready());
+            ASSERT_TRUE(pair.guest.ready());
+            if (pair.host.presentTick() == last) break;
+            EXPECT_FALSE(pair.host.stopsHere());
+            EXPECT_FALSE(pair.guest.stopsHere());
+            EXPECT_EQ(keysText(pair.host.takeKeys()), keysText(pair.guest.takeKeys()));
+            EXPECT_FALSE(pair.guest.typedKeysOnTheirWay()) << "the key typed after the stop goes nowhere";
+        }
+        const std::optional<Lockstep::Stop> host = pair.host.stopsHere(), guest = pair.guest.stopsHere();
+        ASSERT_TRUE(host);
+        ASSERT_TRUE(guest);
+        EXPECT_EQ(host->reason, StopReason::LEAVING);
+        EXPECT_FALSE(host->ours);
+        EXPECT_EQ(guest->reason, StopReason::LEAVING);
+        EXPECT_TRUE(guest->ours);
+        EXPECT_EQ(pair.guest.presentTick(), last);
+    }
 }
 
 TEST(Lockstep, TheRunEndsAtTheFirstTickBothMachinesHadEndedBy) {

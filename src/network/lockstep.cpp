@@ -32,8 +32,22 @@ void Lockstep::addLocalBatch(KeyBatch batch) {
     ++local.nextTick;
 }
 
+void Lockstep::stop(StopReason reason) {
+    if (localStop) return;
+    localStop = local.nextTick;
+    addLocalBatch({typingEnded, {}, reason});
+    open.clear();
+}
+
+std::optional<Lockstep::Stop> Lockstep::stopsHere() const {
+    if (localStop == present) return Stop{local.batches.back().stop, true};
+    if (remoteStop == present && ready()) return Stop{remote.batches.front().stop, false};
+    return std::nullopt;
+}
+
 void Lockstep::leaveTick() {
     const uint32_t left = present++;
+    if (localStop) return;
     if (planned && left >= planned->fromTick) {
         inForce = *planned;
         planned.reset();
@@ -69,11 +83,15 @@ std::optional<std::string> Lockstep::receive(const TickBatches& message) {
                std::to_string(message.acknowledged) + " only";
     for (uint64_t tick = remote.nextTick; tick < end; ++tick) {
         const KeyBatch& batch = message.batches[tick - first];
+        if (remoteStop)
+            return "keys for tick " + std::to_string(tick) + " after the other machine stopped at tick " +
+                   std::to_string(*remoteStop);
         if (remote.ended && !(batch.ended && batch.keys.empty()))
             return "keys for tick " + std::to_string(tick) + " after the other machine had ended";
         for (KeyPress key : batch.keys)
             if (!typableBy(remote.player, key)) return "a key of this machine's player at tick " + std::to_string(tick);
         remote.ended = batch.ended;
+        if (batch.stop != StopReason::NONE) remoteStop = static_cast<uint32_t>(tick);
         remote.batches.push_back(batch);
         ++remote.nextTick;
     }
@@ -86,7 +104,7 @@ std::optional<std::string> Lockstep::receive(const TickBatches& message) {
 }
 
 bool Lockstep::ready() const {
-    if (present < firstDue) return true;
+    if (present < firstDue || localStop == present) return true;
     return !remote.batches.empty() && remote.nextTick > present;
 }
 

@@ -69,7 +69,20 @@ public:
     // is wrong with it. Batches already here are passed over.
     std::optional<std::string> receive(const TickBatches& message);
 
-    // Both machines' keys for the present tick are here.
+    // This machine stops the game: a last batch, for the first tick it has
+    // not sent keys for, says so and why. Both machines play on to that
+    // tick, and stop at its start, having played the same ticks.
+    void stop(StopReason reason);
+    // The game stops at the present tick's start, for this machine's reason
+    // or the other's.
+    struct Stop {
+        StopReason reason;
+        bool ours;
+    };
+    std::optional<Stop> stopsHere() const;
+
+    // Both machines' keys for the present tick are here (or the game stops
+    // there by this machine's word).
     bool ready() const;
     // The present tick's keys, the host's then the guest's; once, when ready.
     std::vector<KeyPress> takeKeys();
@@ -98,6 +111,7 @@ private:
     void addLocalBatch(KeyBatch batch);
 
     uint32_t firstDue;  // the tick of the first batches
+    std::optional<uint32_t> localStop, remoteStop;  // the tick of a side's last batch
     Plan inForce;
     std::optional<Plan> planned;
     uint32_t present = 0;

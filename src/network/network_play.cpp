@@ -349,12 +349,25 @@ bool NetworkPlay::takeIn(milliseconds wait) {
             wrong = std::string(kindOf(event.message)) + " in the middle of the game";
         }
         if (wrong) return dropPeer(*wrong);
-        if (const std::optional<uint32_t> tick = lockstep->differingTick()) {
-            tell("the two games differ at tick " + std::to_string(*tick));
-            end(1, LeaveReason::DESYNC);
-        }
+        if (lockstep->differingTick()) gamesDiffer();
     }
     return !endStatus;
+}
+
+void NetworkPlay::gamesDiffer() {
+    if (differenceTold) return;
+    differenceTold = true;
+    tell("the two games differ at tick " + std::to_string(*lockstep->differingTick()));
+    leaveStatus = 1;
+    lockstep->stop(StopReason::DIFFERING);
+    sendBatches(lockstep->copies());
+}
+
+void NetworkPlay::leave(int status) {
+    if (endStatus || !lockstep) return;
+    leaveStatus = status;
+    lockstep->stop(StopReason::LEAVING);
+    sendBatches(lockstep->copies());
 }
 
 // The loss seen each way since the last look: the worse of the two, or of
@@ -413,6 +426,18 @@ TickKeys NetworkPlay::keysAt(int64_t tick) {
         if (wait >= UNSEEN_WAIT) ++counted.stalls;
     }
     if (endStatus) return {{}, endStatus};
+    if (const std::optional<Lockstep::Stop> stop = lockstep->stopsHere()) {
+        if (stop->ours) {
+            linger();
+            end(leaveStatus, stop->reason == StopReason::DIFFERING ? LeaveReason::DESYNC : LeaveReason::LEAVING);
+            return {{}, leaveStatus};
+        }
+        if (stop->reason == StopReason::LEAVING) tell("the other player left at tick " + std::to_string(tick));
+        else if (!differenceTold)
+            tell("the other machine found that the two games differ; they stop at tick " + std::to_string(tick));
+        end(1, LeaveReason::LEAVING);
+        return {{}, 1};
+    }
     if (lockstep->bothEnded()) {
         linger();
         end(0, LeaveReason::LEAVING);
@@ -425,10 +450,7 @@ TickKeys NetworkPlay::keysAt(int64_t tick) {
         const StateHash hash{static_cast<uint32_t>(tick), hashState() + offBy};
         session.send(hash);
         lockstep->localHash(hash);
-        if (const std::optional<uint32_t> differing = lockstep->differingTick()) {
-            tell("the two games differ at tick " + std::to_string(*differing));
-            end(1, LeaveReason::DESYNC);
-        }
+        if (lockstep->differingTick()) gamesDiffer();
     }
     if (lockstep->localPlayer() == LEFT_PLAYER && tick > 0 && tick % PLAN_PERIOD == 0) replan(static_cast<uint32_t>(tick));
     return due;

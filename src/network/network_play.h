@@ -59,6 +59,7 @@ public:
 
     void typed(KeyPress key) override;
     void typingEnded() override;
+    void leave(int status) override;
     TickKeys keysAt(int64_t tick) override;
     bool typedKeysOnTheirWay() const override;
 
@@ -90,6 +91,8 @@ private:
     void replan(uint32_t tick);
     std::optional<std::string> takeBatches(const TickBatches& message);
     void linger();
+    // The two games differ: told once, and the game stopped at a tick both reach.
+    void gamesDiffer();
     std::optional<SessionEvent> awaitMessage(std::chrono::steady_clock::time_point until, const Cancelled& cancelled,
                                              int& status, const char* waitingFor);
     // Takes in what has arrived, waiting at most the time; false once the game must end.
@@ -125,6 +128,8 @@ private:
     std::optional<int> fixedDelay;
     LinkPlan planned;
     std::optional<StartGame> agreed;  // the guest's, as the host sent it
+    int leaveStatus = 1;  // this machine's, when it stops the game
+    bool differenceTold = false;
 };
 
 // The game's name every build says in its hello.

@@ -154,11 +154,12 @@ std::optional<Message> decodeKeys(Reader& in, std::size_t size, std::string& err
         const std::size_t keys = in.u8();
         expected += BATCH_HEADER_BYTES + 2 * keys;
         if (!in.ok() || expected > size) break;
-        if (flags > 1) {
+        if (flags > 5) {
             error = "a key batch with unknown flags";
             return std::nullopt;
         }
-        batch.ended = flags == 1;
+        batch.ended = (flags & 1) != 0;
+        batch.stop = static_cast<StopReason>(flags >> 1);
         batch.keys.reserve(keys);
         for (std::size_t i = 0; i < keys; ++i) {
             const KeyPress key{in.u8(), in.u8()};
@@ -230,7 +231,7 @@ std::vector<uint8_t> encodeMessage(const Message& message) {
                 out.u8(static_cast<uint8_t>(count));
                 for (std::size_t b = 0; b < count; ++b) {
                     const KeyBatch& batch = m.batches[b];
-                    out.u8(batch.ended ? 1 : 0);
+                    out.u8(static_cast<uint8_t>((batch.ended ? 1 : 0) | static_cast<uint8_t>(batch.stop) << 1));
                     const std::size_t n = std::min(batch.keys.size(), MAX_KEYS_PER_TICK);
                     out.u8(static_cast<uint8_t>(n));
                     for (std::size_t i = 0; i < n; ++i) {

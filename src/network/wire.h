@@ -39,11 +39,17 @@ struct StartGame {
     bool operator==(const StartGame&) const = default;
 };
 
+// Why a machine stops the game before it ends by itself: its player or
+// its run leaves, or it found that the two games differ.
+enum class StopReason : uint8_t { NONE = 0, LEAVING = 1, DIFFERING = 2 };
+
 // The keys one machine gives the game at one tick; ended once that
-// machine's script (or its player) has nothing more to type.
+// machine's script (or its player) has nothing more to type. A batch that
+// stops the game is that machine's last: both stop at its tick's start.
 struct KeyBatch {
     bool ended = false;
     std::vector<KeyPress> keys;
+    StopReason stop = StopReason::NONE;
 };
 
 // What each machine sends at every tick start, unsequenced, and again while

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# A game that one machine ends: a runner that stops on an error (the other
-# is told "the other player left at tick T"), a runner killed mid-game (the
+# A game that one machine ends: a runner that stops on an error (it plays
+# on to the tick the other may have reached, and both stop there, the other
+# told "the other player left at tick T"), a runner killed mid-game (the
 # other gives it up after 5 s of silence), and games made to differ through
-# the test hook (both stop at the next state hash). The machine left behind
-# exits 1 with one line, and its recording replays to the state it saved.
+# the test hook (both stop at one tick after the next state hash). Each
+# machine exits 1 with one line, and its recording replays to the state it
+# saved; where both stop at one tick, the two recordings are the same file.
 # Usage: leaving.sh BUILD_DIR
 set -u
 BUILD=${1:?usage: leaving.sh BUILD_DIR}
@@ -28,8 +30,9 @@ check "the host: exit 1 (got $HOST_STATUS), \"the other player left at tick 301\
   bash -c "[ $HOST_STATUS -eq 1 ] && grep -q 'the other player left at tick 301\$' '$WORK/left.host.out'"
 check "the host's recording replays to the state it saved at tick $(tick_of "$WORK/left.host.json")" \
   replays_to "$WORK/left.host.rec" "$WORK/left.host.json"
-check "the guest's recording replays to the host's state a tick before it" \
-  bash -c "[ \$(grep -vc '^ticks' '$WORK/left.guest.rec') -eq \$(grep -vc '^ticks' '$WORK/left.host.rec') ]"
+check "the guest's recording replays to the state it saved" replays_to "$WORK/left.guest.rec" "$WORK/left.guest.json"
+check "both recordings are the same" cmp -s "$WORK/left.host.rec" "$WORK/left.guest.rec"
+check "both saved the same state" cmp -s "$WORK/left.host.json" "$WORK/left.guest.json"
 
 # --- The guest is killed mid-game ---
 long_game killed 1000000
@@ -72,5 +75,9 @@ for side in guest host; do
   done
   check "made to differ on the $side: the recordings agree" \
     cmp -s "$WORK/desync-$side.host.rec" "$WORK/desync-$side.guest.rec"
+  check "made to differ on the $side: both saved the same state, at tick $(tick_of "$WORK/desync-$side.host.json")" \
+    cmp -s "$WORK/desync-$side.host.json" "$WORK/desync-$side.guest.json"
+  check "made to differ on the $side: the recording replays to it" \
+    replays_to "$WORK/desync-$side.host.rec" "$WORK/desync-$side.host.json"
 done
 end_checks

@@ -64,8 +64,22 @@ void HeadlessHost::runStep(const RunStep& step) {
         barrier = Barrier::IDLE;
         barrierTime = afterTicks(presentTime, IDLE_LIMIT_TICKS);
         break;
-    case RunStep::CALL: step.call(); break;
+    case RunStep::CALL:
+        try {
+            step.call();
+        } catch (const RunStopped& stop) {
+            stopRun(stop.exitStatus);
+        }
+        break;
     }
+}
+
+// In lockstep a run that must stop plays on, its script done, to the tick
+// start where the gate stops both machines' games alike.
+void HeadlessHost::stopRun(int status) {
+    if (!gate) throw RunStopped{status};
+    gate->leave(status);
+    barrier = Barrier::FREE;
 }
 
 // The program waits for a key that no key has ended, and in lockstep no key
@@ -82,7 +96,8 @@ void HeadlessHost::runDueSteps() {
             if (presentTime < barrierTime) return;
             std::fprintf(stderr, "%s: idle: the program has not waited for a key in %lld ticks\n",
                          lastLabel.c_str(), static_cast<long long>(IDLE_LIMIT_TICKS));
-            throw RunStopped{3};
+            stopRun(3);
+            return;
         }
         barrier = Barrier::NONE;
         std::optional<RunStep> step = nextStep ? nextStep() : std::nullopt;

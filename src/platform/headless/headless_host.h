@@ -81,6 +81,7 @@ private:
 
     void runDueSteps();
     void runStep(const RunStep& step);
+    void stopRun(int status);
     void pressTypedKey(KeyPress key);
     void advanceTo(HostTime moment, bool wakeOnKey);
     void moveTo(HostTime moment);

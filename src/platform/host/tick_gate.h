@@ -24,6 +24,10 @@ public:
     virtual void typed(KeyPress key) = 0;
     // This machine will type nothing more.
     virtual void typingEnded() = 0;
+    // This machine stops the game with the status: the game plays on, typed
+    // for by no one here, to the tick start the other machine may already
+    // have reached, where keysAt stops it, so that both stop at one tick.
+    virtual void leave(int status) = 0;
     // The game's time has reached the start of the tick (numbered from the
     // run's start): the keys due there. Waits for the other machine as long
     // as need be.
