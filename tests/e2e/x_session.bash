@@ -8,8 +8,8 @@ WM_PID=""
 GAME_PID=""
 GAME_WINDOW=""
 
-# Starts Xvfb (X_SCREEN pixels, 1024x768 unless set) and openbox on a free
-# display; on failure says why in X_FAILURE.
+# Starts Xvfb (X_SCREEN pixels, 1024x768 unless set; X_OPTIONS, more of its
+# arguments) and openbox on a free display; on failure says why in X_FAILURE.
 # Xvfb picks the display itself (-displayfd), so that sessions started at the
 # same moment (tests run in parallel) never share one.
 start_x_session() {
@@ -19,7 +19,7 @@ start_x_session() {
   done
   unset WAYLAND_DISPLAY
   : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 "${X_SCREEN:-1024x768}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${X_SCREEN:-1024x768}x24" -nolisten tcp ${X_OPTIONS:-} 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
     n=$(head -n 1 "$work/display")

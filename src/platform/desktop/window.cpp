@@ -7,6 +7,7 @@
 #include "icon/window_icon.h"
 #include "platform/desktop/picture_changes.h"
 #include "platform/desktop/renderer_presenter.h"
+#include "platform/desktop/server_presenter.h"
 #include "platform/desktop/surface_presenter.h"
 #include "platform/desktop/x11_lost_display.h"
 #include "platform/desktop/window_scale.h"
@@ -92,10 +93,15 @@ bool Window::open(const WindowOptions& options, std::string& error) {
 
     chosen = choosePresentation(options.renderer, window);
     if (chosen.path == Presentation::software) {
-        auto surface = std::make_unique<SurfacePresenter>();
-        std::string why;
-        if (surface->open(window, why)) {
+        // The X server enlarges the picture where it can; otherwise the
+        // program writes the window's own pixels.
+        auto server = std::make_unique<ServerPresenter>();
+        std::string notScaled, why;
+        if (server->open(window, notScaled)) {
+            presenter = std::move(server);
+        } else if (auto surface = std::make_unique<SurfacePresenter>(); surface->open(window, why)) {
             presenter = std::move(surface);
+            chosen.reason += "; the window's own pixels: " + notScaled;
         } else {
             chosen = {Presentation::gpu, "the window's pixels cannot be written (" + why + ")"};
         }

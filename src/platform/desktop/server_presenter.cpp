@@ -1,0 +1,235 @@
+// Alone in its file: SDL_syswm.h brings in Xlib's macros.
+#include "platform/desktop/server_presenter.h"
+
+#include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xutil.h>
+#include <X11/extensions/Xrender.h>
+
+struct ServerPresenter::Server {
+    Display* display = nullptr;
+    ::Window window = 0;
+    Visual* visual = nullptr;
+    int depth = 0;
+    XRenderPictFormat* format = nullptr;
+    Picture windowPicture = 0;
+    // The picture's copy on the server, and the image it is sent from.
+    Pixmap pixmap = 0;
+    Picture source = 0;
+    GC gc = nullptr;
+    XImage* image = nullptr;
+
+    void freePicture() {
+        if (image) {
+            image->data = nullptr;  // the presenter's own pixels
+            XDestroyImage(image);
+        }
+        if (source) XRenderFreePicture(display, source);
+        if (pixmap) XFreePixmap(display, pixmap);
+        image = nullptr;
+        source = 0;
+        pixmap = 0;
+    }
+    ~Server() {
+        freePicture();
+        if (gc) XFreeGC(display, gc);
+        if (windowPicture) XRenderFreePicture(display, windowPicture);
+        XSync(display, False);
+    }
+};
+
+namespace {
+
+// Whether the server keeps pixels of the depth in 32 bits, as the image is.
+bool thirtyTwoBitPixels(Display* display, int depth) {
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+    bool found = false;
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == depth) found = formats[i].bits_per_pixel == 32;
+    if (formats) XFree(formats);
+    return found;
+}
+
+XFixed fixed(int units) { return static_cast<XFixed>(units); }
+
+}  // namespace
+
+ServerPresenter::ServerPresenter() = default;
+ServerPresenter::~ServerPresenter() = default;
+
+bool ServerPresenter::open(SDL_Window* w, std::string& why) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) {
+        why = std::string("the window is not on an X server (video driver ") + SDL_GetCurrentVideoDriver() + ")";
+        return false;
+    }
+    Display* display = info.info.x11.display;
+    int event = 0, error = 0, major = 0, minor = 0;
+    // Transforms and filters came with RENDER 0.6.
+    if (!XRenderQueryExtension(display, &event, &error) || !XRenderQueryVersion(display, &major, &minor) ||
+        major * 100 + minor < 6) {
+        why = "the X server has no RENDER extension of version 0.6 or later";
+        return false;
+    }
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, info.info.x11.window, &attributes)) {
+        why = "the window's attributes cannot be read";
+        return false;
+    }
+    XRenderPictFormat* format = XRenderFindVisualFormat(display, attributes.visual);
+    const Visual* visual = attributes.visual;
+    const Uint32 pixelFormat =
+        SDL_MasksToPixelFormatEnum(32, static_cast<Uint32>(visual->red_mask), static_cast<Uint32>(visual->green_mask),
+                                   static_cast<Uint32>(visual->blue_mask), 0);
+    if (!format || format->type != PictTypeDirect || !thirtyTwoBitPixels(display, attributes.depth) ||
+        pixelFormat == SDL_PIXELFORMAT_UNKNOWN) {
+        why = "the window's pixels are not 32-bit true colour";
+        return false;
+    }
+    SDL_PixelFormat* sdlFormat = SDL_AllocFormat(pixelFormat);
+    if (!sdlFormat) {
+        why = SDL_GetError();
+        return false;
+    }
+    colours = paletteIn(sdlFormat);
+    SDL_FreeFormat(sdlFormat);
+
+    server = std::make_unique<Server>();
+    server->display = display;
+    server->window = info.info.x11.window;
+    server->visual = attributes.visual;
+    server->depth = attributes.depth;
+    server->format = format;
+    server->windowPicture = XRenderCreatePicture(display, server->window, format, 0, nullptr);
+    window = w;
+    return true;
+}
+
+void ServerPresenter::holdPicture(int width, int height) {
+    if (width == pictureWidth && height == pictureHeight && server->pixmap) return;
+    Server& x = *server;
+    x.freePicture();
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    x.pixmap = XCreatePixmap(x.display, x.window, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                             static_cast<unsigned>(x.depth));
+    if (!x.gc) x.gc = XCreateGC(x.display, x.pixmap, 0, nullptr);
+    x.source = XRenderCreatePicture(x.display, x.pixmap, x.format, 0, nullptr);
+    XRenderSetPictureFilter(x.display, x.source, FilterNearest, nullptr, 0);
+    x.image = XCreateImage(x.display, x.visual, static_cast<unsigned>(x.depth), ZPixmap, 0,
+                           reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(width),
+                           static_cast<unsigned>(height), 32, width * 4);
+    pictureWidth = width;
+    pictureHeight = height;
+    transformAcross = transformDown = nullptr;
+}
+
+void ServerPresenter::send(const IndexedPicture& picture, PixelBox rect) {
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                               static_cast<std::size_t>(rect.x);
+        convertRow(picture.pixels.data() + at, rect.width, colours, pixels.data() + at);
+    }
+    Server& x = *server;
+    XPutImage(x.display, x.pixmap, x.gc, x.image, rect.x, rect.y, rect.x, rect.y, static_cast<unsigned>(rect.width),
+              static_cast<unsigned>(rect.height));
+}
+
+void ServerPresenter::scaleInto(PixelBox drawn) {
+    Server& x = *server;
+    const PixelBox& box = scaler.box();
+    // Box-relative: the destination pixels of the axes' strips.
+    const int left = drawn.x - box.x, right = left + drawn.width;
+    const int top = drawn.y - box.y, bottom = top + drawn.height;
+    for (const ServerStrip& row : down.strips) {
+        const int y0 = std::max(top, row.start), y1 = std::min(bottom, row.end);
+        if (y0 >= y1) continue;
+        for (const ServerStrip& column : across.strips) {
+            const int x0 = std::max(left, column.start), x1 = std::min(right, column.end);
+            if (x0 >= x1) continue;
+            if (transformAcross != &column || transformDown != &row) {
+                XTransform transform{{{fixed(across.step), 0, fixed(column.translation)},
+                                      {0, fixed(down.step), fixed(row.translation)},
+                                      {0, 0, XDoubleToFixed(1)}}};
+                XRenderSetPictureTransform(x.display, x.source, &transform);
+                transformAcross = &column;
+                transformDown = &row;
+            }
+            // The source's coordinates are the box's: the transform takes them to the picture's.
+            XRenderComposite(x.display, PictOpSrc, x.source, 0, x.windowPicture, x0, y0, 0, 0, box.x + x0,
+                             box.y + y0, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0));
+        }
+    }
+}
+
+void ServerPresenter::paintBorders(int width, int height) {
+    const PixelBox& box = scaler.box();
+    XRectangle borders[4];
+    int count = 0;
+    const auto add = [&](int x, int y, int w, int h) {
+        if (w > 0 && h > 0)
+            borders[count++] = {static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(w),
+                                static_cast<unsigned short>(h)};
+    };
+    add(0, 0, width, box.y);
+    add(0, box.y + box.height, width, height - box.y - box.height);
+    add(0, box.y, box.x, box.height);
+    add(box.x + box.width, box.y, width - box.x - box.width, box.height);
+    if (count == 0) return;
+    const XRenderColor black{0, 0, 0, 0xffff};
+    XRenderFillRectangles(server->display, PictOpSrc, server->windowPicture, &black, borders, count);
+}
+
+void ServerPresenter::draw(const IndexedPicture& picture, std::span<const PixelBox> changed) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const PixelBox box = letterbox(width, height);
+    const bool whole = width != windowWidth || height != windowHeight || picture.width != pictureWidth ||
+                       picture.height != pictureHeight || box != scaler.box() || !server->pixmap;
+    const PixelBox all{0, 0, picture.width, picture.height};
+    if (whole) {
+        holdPicture(picture.width, picture.height);
+        scaler.fit(picture.width, picture.height, box);
+        across = serverAxis(picture.width, box.width);
+        down = serverAxis(picture.height, box.height);
+        transformAcross = transformDown = nullptr;
+        windowWidth = width;
+        windowHeight = height;
+        changed = std::span(&all, 1);
+        paintBorders(width, height);
+    }
+    for (const PixelBox& rect : changed) {
+        send(picture, rect);
+        const PixelBox drawn = scaler.windowRectOf(rect);
+        if (drawn.width > 0 && drawn.height > 0) scaleInto(drawn);
+    }
+    drawnSince = true;
+}
+
+void ServerPresenter::display() {
+    // Like a present of the window's own pixels, it returns once the server has drawn them.
+    if (drawnSince) XSync(server->display, False);
+    drawnSince = false;
+}
+
+#else
+
+struct ServerPresenter::Server {};
+
+ServerPresenter::ServerPresenter() = default;
+ServerPresenter::~ServerPresenter() = default;
+
+bool ServerPresenter::open(SDL_Window*, std::string& why) {
+    why = "SDL has no X11 video driver";
+    return false;
+}
+void ServerPresenter::holdPicture(int, int) {}
+void ServerPresenter::send(const IndexedPicture&, PixelBox) {}
+void ServerPresenter::scaleInto(PixelBox) {}
+void ServerPresenter::paintBorders(int, int) {}
+void ServerPresenter::draw(const IndexedPicture&, std::span<const PixelBox>) {}
+void ServerPresenter::display() {}
+
+#endif
