@@ -7,7 +7,8 @@
 # its effect at stepDelay 0 (and the host's share of it), and peak memory.
 # The maze is level 99's. Then, on the software path, by window size from
 # 640 x 480 to 4K fullscreen: the time to the first frame, the first (whole)
-# present, a present in play and peak memory, beside the same figures of
+# present, a present in play, peak memory and the CPU of the game and of the
+# X server in play, beside the same figures of
 # BEFORE_BUILD_DIR when given (another build, for instance of an earlier
 # commit), the two measured in turn in the same virtual displays.
 # Usage: tools/measure-desktop.sh [BUILD_DIR [BEFORE_BUILD_DIR]] (default
@@ -38,7 +39,7 @@ trap 'stop_x_session; echo "traces in $WORK"' EXIT
 
 
 now() { date +%s.%N; }
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$GAME_PID/stat"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/${1:-$GAME_PID}/stat"; }
 share() {  # share TICKS SECONDS: per cent of one core
   awk -v t="$1" -v hz="$(getconf CLK_TCK)" -v s="$2" 'BEGIN { printf "%.1f", 100 * t / hz / s }'
 }
@@ -209,7 +210,12 @@ measure_size() {
   xdotool key space
   wait_for_trace key-wait 2 60
   xdotool key space
-  sleep 4
+  sleep 1
+  # CPU in play, of the game and of the X server, which copies or scales the pictures.
+  local game_before server_before
+  game_before=$(cpu_ticks) server_before=$(cpu_ticks "$XVFB_PID")
+  sleep 3
+  BY_SIZE[$key,cpu]="$(share $(($(cpu_ticks) - game_before)) 3)% + $(share $(($(cpu_ticks "$XVFB_PID") - server_before)) 3)%"
   # Presents in play: those after the maze's key wait.
   BY_SIZE[$key,present]=$(awk '/ key-wait/ { waits++; next } waits >= 2 && / present / && $6 != "" { print $6 / 1000 }' "$TRACE" |
     median 2)
@@ -230,12 +236,12 @@ if runs_part sizes; then
   echo
   echo "The software path by window size (now${BEFORE:+ | before}):"
   echo
-  echo "| window | start to first frame (median of $STARTS) | the first, whole present | a present in play (median, ms) | drawn to presented in play (median, ms) | peak resident memory (VmHWM) |"
-  echo "|---|---|---|---|---|---|"
+  echo "| window | start to first frame (median of $STARTS) | the first, whole present | a present in play (median, ms) | drawn to presented in play (median, ms) | peak resident memory (VmHWM) | CPU in play: game + X server |"
+  echo "|---|---|---|---|---|---|---|"
   pair() { printf '%s' "${BY_SIZE[now-$1,$2]}"; [ -z "$BEFORE" ] || printf ' \| %s' "${BY_SIZE[before-$1,$2]}"; }
   for size in "${SIZES[@]}"; do
-    printf '| %s | %s | %s | %s | %s | %s |\n' "${size#*|}" "$(pair "$size" start)" "$(pair "$size" first)" \
-      "$(pair "$size" present)" "$(pair "$size" share)" "$(pair "$size" rss)"
+    printf '| %s | %s | %s | %s | %s | %s | %s |\n' "${size#*|}" "$(pair "$size" start)" "$(pair "$size" first)" \
+      "$(pair "$size" present)" "$(pair "$size" share)" "$(pair "$size" rss)" "$(pair "$size" cpu)"
   done
 fi
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The software path's two ways into the window give the very same pixels: the
-# X server enlarging the picture (its RENDER extension) and the game writing
-# the window's own pixels, which it falls back to on a server without RENDER
-# and says so. The 640 x 480 title and the 320 x 200 maze, each replayed to a
+# X server enlarging the picture (its RENDER extension; the picture sent in
+# shared memory or, without MIT-SHM, through the connection) and the game
+# writing the window's own pixels, which it falls back to on a server without
+# RENDER and says so. The 640 x 480 title and the 320 x 200 maze, each replayed to a
 # still picture, at scales 1 to 6, in windows of odd sizes and shapes and on
 # the whole screen; at whole scales the title is the runner's picture, every
 # pixel a block. Usage: scaling.sh BUILD_DIR. Exit 77 (skipped) when no X
@@ -68,9 +69,15 @@ capture() {  # capture FILE
 }
 
 # Each way: the game replays each picture, then the window takes every size.
-for way in server own; do
-  X_OPTIONS=""
-  [ "$way" = own ] && X_OPTIONS="-extension RENDER"
+# server: the server enlarges the picture, sent in shared memory; unshared:
+# likewise, the picture sent through the connection (a server without
+# MIT-SHM, as over a network); own: the window's own pixels.
+for way in server unshared own; do
+  case $way in
+    server) X_OPTIONS="" ;;
+    unshared) X_OPTIONS="-extension MIT-SHM" ;;
+    own) X_OPTIONS="-extension RENDER" ;;
+  esac
   export X_OPTIONS
   if ! start_x_session "$WORK"; then
     echo "SKIPPED: no X session: $X_FAILURE"
@@ -81,8 +88,8 @@ for way in server own; do
     start_game "$GAME" --scale 1 --mute --replay "$WORK/$picture.script" ||
       { fail "the game opens its window ($way, $picture: $(cat "$TRACE.stderr"))"; continue; }
     drawn=$(awk '/ window /{ print $4; exit }' "$TRACE")
-    if [ "$way" = server ]; then
-      check "with RENDER the X server enlarges the picture (the window drawn by: $drawn)" [ "$drawn" = server ]
+    if [ "$way" != own ]; then
+      check "with RENDER the X server enlarges the picture ($way; the window drawn by: $drawn)" [ "$drawn" = server ]
     else
       check "without RENDER the game writes the window's pixels (drawn by: $drawn) and says why" \
         grep -q ' presentation software: .*; the window.s own pixels: the X server has no RENDER extension' "$TRACE"
@@ -105,10 +112,13 @@ done
 differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 for picture in title maze; do
   for size in $WHOLE $ODD full; do
-    server=$WORK/server-$picture-$size.png own=$WORK/own-$picture-$size.png
-    [ -f "$server" ] && [ -f "$own" ] || continue
-    d=$(differing "$server" "$own")
-    check "the $picture at $size: the server's pixels are the game's own ($d differ)" [ "$d" = 0 ]
+    own=$WORK/own-$picture-$size.png
+    for way in server unshared; do
+      server=$WORK/$way-$picture-$size.png
+      [ -f "$server" ] && [ -f "$own" ] || continue
+      d=$(differing "$server" "$own")
+      check "the $picture at $size: the server's pixels ($way) are the game's own ($d differ)" [ "$d" = 0 ]
+    done
   done
 done
 for size in $WHOLE; do

@@ -5,7 +5,12 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrender.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstring>
 
 struct ServerPresenter::Server {
     Display* display = nullptr;
@@ -19,10 +24,20 @@ struct ServerPresenter::Server {
     Picture source = 0;
     GC gc = nullptr;
     XImage* image = nullptr;
+    // Where the server can read the image from memory shared with it (MIT-SHM);
+    // otherwise the image goes through the connection, in the presenter's own pixels.
+    bool canShare = false;
+    XShmSegmentInfo shared{};
 
     void freePicture() {
+        if (shared.shmaddr) {
+            XShmDetach(display, &shared);
+            XSync(display, False);
+            shmdt(shared.shmaddr);
+            shared = {};
+        }
         if (image) {
-            image->data = nullptr;  // the presenter's own pixels
+            image->data = nullptr;  // not Xlib's to free
             XDestroyImage(image);
         }
         if (source) XRenderFreePicture(display, source);
@@ -53,6 +68,51 @@ bool thirtyTwoBitPixels(Display* display, int depth) {
 }
 
 XFixed fixed(int units) { return static_cast<XFixed>(units); }
+
+// Shared memory is the local server's only, and may still be refused.
+bool sharingFailed = false;
+int noteSharingFailed(Display*, XErrorEvent*) {
+    sharingFailed = true;
+    return 0;
+}
+
+bool localServer(Display* display) {
+    const char* name = DisplayString(display);
+    return name && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
+}
+
+// An image of the picture's size in a segment shared with the server, or null.
+XImage* sharedImage(Display* display, Visual* visual, int depth, int width, int height, XShmSegmentInfo& shared) {
+    XImage* image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &shared,
+                                    static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (!image) return nullptr;
+    shared.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height),
+                          IPC_CREAT | 0600);
+    void* at = shared.shmid >= 0 ? shmat(shared.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+    if (at == reinterpret_cast<void*>(-1)) {
+        if (shared.shmid >= 0) shmctl(shared.shmid, IPC_RMID, nullptr);
+        XDestroyImage(image);
+        shared = {};
+        return nullptr;
+    }
+    shared.shmaddr = image->data = static_cast<char*>(at);
+    shared.readOnly = True;
+    XSync(display, False);
+    sharingFailed = false;
+    const auto previous = XSetErrorHandler(noteSharingFailed);
+    const bool attached = XShmAttach(display, &shared);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    // Gone once both sides let go, whatever ends the program.
+    shmctl(shared.shmid, IPC_RMID, nullptr);
+    if (attached && !sharingFailed && image->bits_per_pixel == 32) return image;
+    if (attached && !sharingFailed) XShmDetach(display, &shared);
+    shmdt(shared.shmaddr);
+    image->data = nullptr;
+    XDestroyImage(image);
+    shared = {};
+    return nullptr;
+}
 
 }  // namespace
 
@@ -103,6 +163,7 @@ bool ServerPresenter::open(SDL_Window* w, std::string& why) {
     server->visual = attributes.visual;
     server->depth = attributes.depth;
     server->format = format;
+    server->canShare = XShmQueryExtension(display) && localServer(display);
     server->windowPicture = XRenderCreatePicture(display, server->window, format, 0, nullptr);
     window = w;
     return true;
@@ -112,15 +173,24 @@ void ServerPresenter::holdPicture(int width, int height) {
     if (width == pictureWidth && height == pictureHeight && server->pixmap) return;
     Server& x = *server;
     x.freePicture();
-    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     x.pixmap = XCreatePixmap(x.display, x.window, static_cast<unsigned>(width), static_cast<unsigned>(height),
                              static_cast<unsigned>(x.depth));
     if (!x.gc) x.gc = XCreateGC(x.display, x.pixmap, 0, nullptr);
     x.source = XRenderCreatePicture(x.display, x.pixmap, x.format, 0, nullptr);
     XRenderSetPictureFilter(x.display, x.source, FilterNearest, nullptr, 0);
-    x.image = XCreateImage(x.display, x.visual, static_cast<unsigned>(x.depth), ZPixmap, 0,
-                           reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(width),
-                           static_cast<unsigned>(height), 32, width * 4);
+    x.image = x.canShare ? sharedImage(x.display, x.visual, x.depth, width, height, x.shared) : nullptr;
+    if (x.image) {
+        pixels = reinterpret_cast<uint32_t*>(x.image->data);
+        ownPixels.clear();
+        ownPixels.shrink_to_fit();
+    } else {
+        ownPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        pixels = ownPixels.data();
+        x.image = XCreateImage(x.display, x.visual, static_cast<unsigned>(x.depth), ZPixmap, 0,
+                               reinterpret_cast<char*>(pixels), static_cast<unsigned>(width),
+                               static_cast<unsigned>(height), 32, width * 4);
+    }
+    pitch = x.image->bytes_per_line / 4;
     pictureWidth = width;
     pictureHeight = height;
     transformAcross = transformDown = nullptr;
@@ -128,13 +198,18 @@ void ServerPresenter::holdPicture(int width, int height) {
 
 void ServerPresenter::send(const IndexedPicture& picture, PixelBox rect) {
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                               static_cast<std::size_t>(rect.x);
-        convertRow(picture.pixels.data() + at, rect.width, colours, pixels.data() + at);
+        const auto row = static_cast<std::size_t>(y);
+        convertRow(picture.pixels.data() + row * static_cast<std::size_t>(picture.width) + rect.x, rect.width, colours,
+                   pixels + row * static_cast<std::size_t>(pitch) + rect.x);
     }
     Server& x = *server;
-    XPutImage(x.display, x.pixmap, x.gc, x.image, rect.x, rect.y, rect.x, rect.y, static_cast<unsigned>(rect.width),
-              static_cast<unsigned>(rect.height));
+    const auto width = static_cast<unsigned>(rect.width), height = static_cast<unsigned>(rect.height);
+    // The server has read the shared image by the time display() returns,
+    // before any of it is written again.
+    if (x.shared.shmaddr)
+        XShmPutImage(x.display, x.pixmap, x.gc, x.image, rect.x, rect.y, rect.x, rect.y, width, height, False);
+    else
+        XPutImage(x.display, x.pixmap, x.gc, x.image, rect.x, rect.y, rect.x, rect.y, width, height);
 }
 
 void ServerPresenter::scaleInto(PixelBox drawn) {

@@ -39,8 +39,11 @@ private:
     std::unique_ptr<Server> server;
     PictureScaler scaler;  // where the picture's pixels go in the window
     std::array<uint32_t, 256> colours{};
-    // The picture through the palette, at its own size, as it goes to the server.
-    std::vector<uint32_t> pixels;
+    // The picture through the palette, at its own size, as it goes to the
+    // server: the shared image's, or these own pixels where none is shared.
+    uint32_t* pixels = nullptr;
+    int pitch = 0;
+    std::vector<uint32_t> ownPixels;
     int pictureWidth = 0, pictureHeight = 0;
     int windowWidth = 0, windowHeight = 0;
     ServerAxis across, down;
