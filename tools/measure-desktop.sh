@@ -202,7 +202,7 @@ measure_size() {
     close_game
   done
   BY_SIZE[$key,start]="$(median <"$WORK/start-$key") ms"
-  # The computer players play level 1 by themselves for a few seconds.
+  # The computer players play level 1 by themselves for nine seconds.
   TRACE=$WORK/size-$key-play
   start_game "$game" --renderer software --mute --left eater --right hunter "$@"
   wait_for_trace key-wait 1 20
@@ -214,8 +214,8 @@ measure_size() {
   # CPU in play, of the game and of the X server, which copies or scales the pictures.
   local game_before server_before
   game_before=$(cpu_ticks) server_before=$(cpu_ticks "$XVFB_PID")
-  sleep 3
-  BY_SIZE[$key,cpu]="$(share $(($(cpu_ticks) - game_before)) 3)% + $(share $(($(cpu_ticks "$XVFB_PID") - server_before)) 3)%"
+  sleep 8
+  BY_SIZE[$key,cpu]="$(share $(($(cpu_ticks) - game_before)) 8)% + $(share $(($(cpu_ticks "$XVFB_PID") - server_before)) 8)%"
   # Presents in play: those after the maze's key wait.
   BY_SIZE[$key,present]=$(awk '/ key-wait/ { waits++; next } waits >= 2 && / present / && $6 != "" { print $6 / 1000 }' "$TRACE" |
     median 2)

@@ -204,12 +204,15 @@ void ServerPresenter::send(const IndexedPicture& picture, PixelBox rect) {
     }
     Server& x = *server;
     const auto width = static_cast<unsigned>(rect.width), height = static_cast<unsigned>(rect.height);
+    // At scale 1 the picture goes straight into the window.
+    const Drawable to = unscaled ? x.window : x.pixmap;
+    const int toX = rect.x + (unscaled ? scaler.box().x : 0), toY = rect.y + (unscaled ? scaler.box().y : 0);
     // The server has read the shared image by the time display() returns,
     // before any of it is written again.
     if (x.shared.shmaddr)
-        XShmPutImage(x.display, x.pixmap, x.gc, x.image, rect.x, rect.y, rect.x, rect.y, width, height, False);
+        XShmPutImage(x.display, to, x.gc, x.image, rect.x, rect.y, toX, toY, width, height, False);
     else
-        XPutImage(x.display, x.pixmap, x.gc, x.image, rect.x, rect.y, rect.x, rect.y, width, height);
+        XPutImage(x.display, to, x.gc, x.image, rect.x, rect.y, toX, toY, width, height);
 }
 
 void ServerPresenter::scaleInto(PixelBox drawn) {
@@ -269,6 +272,7 @@ void ServerPresenter::draw(const IndexedPicture& picture, std::span<const PixelB
         scaler.fit(picture.width, picture.height, box);
         across = serverAxis(picture.width, box.width);
         down = serverAxis(picture.height, box.height);
+        unscaled = box.width == picture.width && box.height == picture.height;
         transformAcross = transformDown = nullptr;
         windowWidth = width;
         windowHeight = height;
@@ -278,7 +282,7 @@ void ServerPresenter::draw(const IndexedPicture& picture, std::span<const PixelB
     for (const PixelBox& rect : changed) {
         send(picture, rect);
         const PixelBox drawn = scaler.windowRectOf(rect);
-        if (drawn.width > 0 && drawn.height > 0) scaleInto(drawn);
+        if (!unscaled && drawn.width > 0 && drawn.height > 0) scaleInto(drawn);
     }
     drawnSince = true;
 }

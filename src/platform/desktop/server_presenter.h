@@ -47,6 +47,7 @@ private:
     int pictureWidth = 0, pictureHeight = 0;
     int windowWidth = 0, windowHeight = 0;
     ServerAxis across, down;
+    bool unscaled = false;  // the box is the picture's size
     // The strips whose translations the server's transform holds now.
     const ServerStrip* transformAcross = nullptr;
     const ServerStrip* transformDown = nullptr;
