@@ -44,6 +44,8 @@ check "the package depends on the C library, read off the programs (got: $depend
   bash -c "grep -q 'libc6 (>=' <<<'$depends'"
 if [ "$desktop" = yes ]; then
   check "and on SDL2's library, which the game links" bash -c "grep -q 'libsdl2-2.0-0' <<<'$depends'"
+  check "and on libXrender and libXext, through which the X server enlarges the picture" \
+    bash -c "grep -q 'libxrender1' <<<'$depends' && grep -q 'libxext6' <<<'$depends'"
 fi
 doc=$WORK/root/usr/share/doc/vok-tirn
 version=$(dpkg-deb -f "$deb" Version)
