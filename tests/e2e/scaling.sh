@@ -43,7 +43,8 @@ SCRIPT
 geometry() { xdotool getwindowgeometry "$GAME_WINDOW" | sed -n 's/.*Geometry: //p'; }
 presents() { grep -c ' present ' "$TRACE"; }
 # Sets the window's size (F11 for the whole screen) and waits, a few seconds
-# at most, until the window has it and the game has shown the picture in it.
+# at most, until the window has it and the game has shown the picture in it
+# and shows nothing more.
 size_window() {  # size_window WIDTHxHEIGHT|full
   local shown size=$1
   shown=$(presents)
@@ -58,7 +59,15 @@ size_window() {  # size_window WIDTHxHEIGHT|full
     [ "$(geometry)" = "$size" ] && break
     sleep 0.1
   done
-  [ "$(geometry)" = "$size" ] && wait_for_trace 'present ' $((shown + 1)) 10 && sleep 0.2
+  [ "$(geometry)" = "$size" ] && wait_for_trace 'present ' $((shown + 1)) 10 || return 1
+  # Uncovered parts (the frame gone as the window goes fullscreen) are drawn
+  # by presents of their own: the picture is still once they stop.
+  for _ in $(seq 10); do
+    shown=$(presents)
+    sleep 0.4
+    [ "$(presents)" = "$shown" ] && return 0
+  done
+  return 1
 }
 # A capture of the window, taken again if it fails.
 capture() {  # capture FILE
