@@ -335,6 +335,51 @@ TEST(PacedClock, AnEndAtOnceRunsTheGameOnWithoutTheWall) {
     EXPECT_EQ(keysQueued(), 0);
 }
 
+// A gate that gives a key at one tick and stops the game at a later one.
+class StoppingGate final : public TickGate {
+public:
+    int64_t keyTick, stopTick;
+    std::vector<int64_t> asked;
+
+    StoppingGate(int64_t key, int64_t stop) : keyTick(key), stopTick(stop) {}
+    void typed(KeyPress) override {}
+    void typingEnded() override {}
+    void leave(int) override {}
+    TickKeys keysAt(int64_t tick) override {
+        asked.push_back(tick);
+        if (tick == stopTick) return {{}, 0};
+        if (tick == keyTick) return {{KEY_A}, std::nullopt};
+        return {};
+    }
+    bool typedKeysOnTheirWay() const override { return false; }
+};
+
+// A game leaving lockstep: the clock, run at once, passes every tick start
+// through the gate without waiting for the wall, to where the gate stops it.
+TEST(PacedClock, AGatedClockRunAtOnceGoesToTheGatesStopWithoutTheWall) {
+    PacedHost paced;
+    useHost(paced);
+    freshRun();
+    paced.sleepUntil(afterTicks(START, 2), false);
+    StoppingGate gate(4, 9);
+    std::optional<int> stopped;
+    paced.clock.gateBy(gate, [&](int status) {
+        stopped = status;
+        throw TimeUp{};
+    });
+    const int64_t gatedFrom = tickIndex(paced.now());
+    const SteadyTime leftAt = paced.wall.t;
+    paced.clock.runAtOnce();
+    paced.waitForKeyEvent();
+    EXPECT_EQ(keysQueued(), 1);
+    EXPECT_EQ(paced.now(), tickStart(gatedFrom + 4));
+    EXPECT_THROW(paced.waitForKeyEvent(), TimeUp);
+    EXPECT_EQ(stopped, 0);
+    EXPECT_EQ(paced.now(), tickStart(gatedFrom + 9));
+    EXPECT_EQ(gate.asked, (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(paced.wall.t, leftAt);
+}
+
 // Keys for a whole game: both players' commands, + and -, Escape answered
 // no, and the keys that end the banner and maze screens.
 constexpr KeyPress GAME_KEYS[] = {{'d', 0}, {'a', 0}, {'s', 0}, {'w', 0}, {0, 0x4D}, {0, 0x4B}, {0, 0x50},

@@ -6,7 +6,9 @@
 # killed mid-game (its guest paused) end the game on the other machine, whose
 # window shows why until a key or its close, with one line on the terminal,
 # exit 1, and its recording and saved state complete, the runner replaying
-# the one to the other. Usage: network_leaving.sh BUILD_DIR. Exit 77
+# the one to the other. The guest that closed its window plays on unseen to
+# the tick both stop at: both recordings are the same file, and so are both
+# saved states. Usage: network_leaving.sh BUILD_DIR. Exit 77
 # (skipped) when no X session can be had.
 set -u
 
@@ -97,6 +99,10 @@ if start_game_in_play --level 3; then
   check "the host's window put the note away at a key" grep -q ' link-note-end key' "$WORK/host.trace"
   check "the host's recording replays to the state it saved" replays host
   check "the guest's recording replays to the state it saved" replays guest
+  check "the guest played on unseen to the tick the host stopped at, answered" \
+    bash -c "grep -q ' end\$' '$WORK/guest.trace' && ! grep -q ' leave-unanswered' '$WORK/guest.trace'"
+  check "both recordings are the same file" cmp "$WORK/host.script" "$WORK/guest.script"
+  check "both saved states are the same" cmp "$WORK/host.saved.json" "$WORK/guest.saved.json"
 fi
 
 # --- The host killed mid-game, its guest paused ---

@@ -94,7 +94,8 @@ void DesktopHost::deliver(HostTime moment, std::span<const KeyPress> keys) {
 }
 
 // The window closed, the desktop asked to quit, or a replay was ended: the
-// game runs on at once, unseen and silent, to the end of the tick in progress.
+// game runs on at once, unseen and silent, to the end of the tick in progress
+// (in lockstep, to the tick start where both machines stop).
 void DesktopHost::requestEnd(int signal) {
     if (endRequested) return;
     endRequested = true;
@@ -102,6 +103,10 @@ void DesktopHost::requestEnd(int signal) {
     trace.note("end");
     if (speaker.isOpen()) speaker.stop();
     clock->dropPendingKeys();
+    if (gate) {
+        leaveLockstep();
+        return;
+    }
     clock->endAt(nextTickStart(clock->present()), true);
 }
 

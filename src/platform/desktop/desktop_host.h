@@ -90,7 +90,8 @@ public:
     // machine too, and the other's pause holds the game here under its own
     // mark. The gate's stop ends the game at that tick start.
     void playInLockstep(TickGate& gate, LinkCare care);
-    // Called while the gate waits for the other machine: the window answers.
+    // Called while the gate waits for the other machine: the window answers
+    // (a game that ends waits unseen, a second at most).
     void whileGateWaits();
     // The status with which the gate stopped the game, if it did.
     std::optional<int> gateStatus() const { return gateStopStatus; }
@@ -130,6 +131,7 @@ private:
     void resume();
     void type(KeyPress key);
     void requestEnd(int signal);
+    void leaveLockstep();
     void reachedEnd();
     void deliver(HostTime moment, std::span<const KeyPress> keys);
     void present(SteadyTime at);
@@ -167,6 +169,8 @@ private:
     int endSignal = 0;
     std::vector<std::string> linkNote;  // shown above the pads' news
     std::optional<LinkCare> link;
+    TickGate* gate = nullptr;
+    SteadyTime leaveGivenUpAt;  // a game that ends in lockstep stops here where it stands
     bool otherPauseShown = false;
     std::optional<int> gateStopStatus;
 };

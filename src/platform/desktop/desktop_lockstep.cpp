@@ -8,9 +8,17 @@
 #include "platform/desktop/ending_signals.h"
 #include "platform/desktop/key_map.h"
 
+namespace {
+
+// How long a game that ends waits for the other machine to reach the tick
+// start where both stop.
+constexpr std::chrono::seconds LEAVE_TIME{1};
+
+}  // namespace
+
 void DesktopHost::showLinkNote(std::vector<std::string> lines) {
     linkNote = std::move(lines);
-    present(std::chrono::steady_clock::now());
+    if (!endRequested) present(std::chrono::steady_clock::now());
 }
 
 bool DesktopHost::linkWaitCancelled() {
@@ -32,13 +40,25 @@ void DesktopHost::startAt(HostTime start) {
     makeClock(start, std::chrono::steady_clock::now());
 }
 
-void DesktopHost::playInLockstep(TickGate& gate, LinkCare care) {
+void DesktopHost::playInLockstep(TickGate& tickGate, LinkCare care) {
+    gate = &tickGate;
     link = std::move(care);
     linkNote.clear();
-    clock->gateBy(gate, [this](int status) {
+    clock->gateBy(tickGate, [this](int status) {
         gateStopStatus = status;
-        throw GameInterrupted{};
+        throw GameInterrupted{endSignal};
     });
+}
+
+// The game ends here (the window closed, a signal, the display gone): the
+// other machine is told the tick both stop at, and the game runs on to it at
+// once, unseen and silent, typed for by no one, so that both machines have
+// played the same ticks. Where the other does not get there within the time,
+// the game stops where it stands.
+void DesktopHost::leaveLockstep() {
+    leaveGivenUpAt = std::chrono::steady_clock::now() + LEAVE_TIME;
+    gate->leave(0);
+    clock->runAtOnce();
 }
 
 // The other machine's pause holds this one's game (its keys do not come);
@@ -52,11 +72,13 @@ void DesktopHost::showOtherPause() {
 }
 
 void DesktopHost::whileGateWaits() {
+    if (endRequested) {
+        if (std::chrono::steady_clock::now() < leaveGivenUpAt) return;
+        trace.note("leave-unanswered");
+        throw GameInterrupted{endSignal};
+    }
     handleEvents();
     showOtherPause();
-    // A window closed while the other machine is awaited ends the game at
-    // this tick start.
-    if (endRequested) throw GameInterrupted{endSignal};
 }
 
 namespace {
@@ -75,7 +97,8 @@ const char* notePutAwayBy(const SDL_Event& event) {
 }  // namespace
 
 void DesktopHost::holdLinkNote(std::chrono::nanoseconds time) {
-    if (displayGone || linkNote.empty()) return;
+    // A player who ended the game here has seen enough of it.
+    if (displayGone || endRequested || linkNote.empty()) return;
     if (speaker.isOpen()) speaker.stop();
     window.showPausedMark("");
     // Keys typed in play just before the end do not put the note away unread.

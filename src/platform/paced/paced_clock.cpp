@@ -72,7 +72,7 @@ bool PacedClock::deliverDueKeys() {
 // Moves the game's time on, stopping at every moment on the way at which keys
 // fall due, each once the wall clock has reached it.
 void PacedClock::run(WallClock& wall, std::optional<HostTime> deadline, bool wakeOnKey) {
-    auto paced = [&] { return !(endMoment && endAtOnce); };
+    auto paced = [&] { return !unpaced && !(endMoment && endAtOnce); };
     if (paced() && heldForDrawing) resume(wall.wallNow());
     if (paced() && !timeHeld && wall.wallNow() - wallAt(presentTime) > FORGIVEN_LAG) resume(wall.wallNow());
     while (true) {

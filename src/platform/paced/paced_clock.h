@@ -84,6 +84,9 @@ public:
     // ending. With atOnce the game runs there without waiting for the wall.
     void endAt(HostTime moment, bool atOnce);
     bool ending() const { return endMoment.has_value(); }
+    // The game's time runs on without waiting for the wall, to the end or
+    // the tick start where the gate stops it.
+    void runAtOnce() { unpaced = true; }
 
     // The wall moment at which the game's time reaches t, and back.
     SteadyTime wallAt(HostTime t) const;
@@ -108,6 +111,7 @@ private:
     std::vector<KeyPress> dueNow;
     std::optional<HostTime> endMoment;
     bool endAtOnce = false;
+    bool unpaced = false;
     Delivery deliver;
     Ending end;
     TickGate* gate = nullptr;
