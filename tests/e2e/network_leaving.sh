@@ -6,9 +6,9 @@
 # killed mid-game (its guest paused) end the game on the other machine, whose
 # window shows why until a key or its close, with one line on the terminal,
 # exit 1, and its recording and saved state complete, the runner replaying
-# the one to the other. The guest that closed its window plays on unseen to
-# the tick both stop at: both recordings are the same file, and so are both
-# saved states. Usage: network_leaving.sh BUILD_DIR. Exit 77
+# the one to the other. The guest that closed its window, and a host ended
+# by SIGTERM, play on unseen to the tick both stop at: both recordings are
+# the same file, and so are both saved states. Usage: network_leaving.sh BUILD_DIR. Exit 77
 # (skipped) when no X session can be had.
 set -u
 
@@ -103,6 +103,28 @@ if start_game_in_play --level 3; then
     bash -c "grep -q ' end\$' '$WORK/guest.trace' && ! grep -q ' leave-unanswered' '$WORK/guest.trace'"
   check "both recordings are the same file" cmp "$WORK/host.script" "$WORK/guest.script"
   check "both saved states are the same" cmp "$WORK/host.saved.json" "$WORK/guest.saved.json"
+fi
+
+# --- The host ended by SIGTERM mid-game ---
+if start_game_in_play --level 5; then
+  type_into "$GUEST_WINDOW" Right
+  type_into "$HOST_WINDOW" a
+  kill -TERM "$HOST_GAME"
+  await_exit "$HOST_PID"
+  check "the host ended by SIGTERM: exit 143 (got $STATUS)" [ "$STATUS" = 143 ]
+  if await "$WORK/guest.trace" ' link-note '; then
+    wmctrl -i -c "$GUEST_WINDOW"
+  else
+    fail "the guest ends its game: $(cat "$WORK/guest.stderr")"
+  fi
+  await_exit "$GUEST_PID"
+  told=$(lines_after_joining guest)
+  check "the guest: exit 1 (got $STATUS) with the one line: $told" \
+    bash -c "[ '$STATUS' = 1 ] && grep -qx 'vok-tirn: the other player left at tick [0-9]*' <<<'$told'"
+  check "the host played on to the tick both stop at, answered" bash -c "! grep -q ' leave-unanswered' '$WORK/host.trace'"
+  check "both recordings are the same file" cmp "$WORK/host.script" "$WORK/guest.script"
+  check "both saved states are the same" cmp "$WORK/host.saved.json" "$WORK/guest.saved.json"
+  check "the host's recording replays to the state it saved" replays host
 fi
 
 # --- The host killed mid-game, its guest paused ---
