@@ -2,7 +2,8 @@
 # Measures the desktop game in a virtual X display (no GPU), side by side on
 # both presentation paths (--renderer software and --renderer gpu): the time
 # from start to the first frame, CPU use while the title tune plays, while the
-# title waits, while a maze grows and while the maze waits, how many presents a
+# title waits (and how often the game wakes then), while a maze grows and
+# while the maze waits, how many presents a
 # second the growing maze got, the time from a key press to the window showing
 # its effect at stepDelay 0 (and the host's share of it), and peak memory.
 # The maze is level 99's. Then, on the software path, by window size from
@@ -40,6 +41,8 @@ trap 'stop_x_session; echo "traces in $WORK"' EXIT
 
 now() { date +%s.%N; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/${1:-$GAME_PID}/stat"; }
+# The game's threads' context switches so far: each wait that ended is one.
+switches() { cat /proc/"$GAME_PID"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
 share() {  # share TICKS SECONDS: per cent of one core
   awk -v t="$1" -v hz="$(getconf CLK_TCK)" -v s="$2" 'BEGIN { printf "%.1f", 100 * t / hz / s }'
 }
@@ -86,7 +89,9 @@ measure() {
   FIGURE[$path,tune]="$(cpu_share 3)%"
   wait_for_trace key-wait 1 20
   sleep 1
+  before=$(switches)
   FIGURE[$path,title]="$(cpu_share 5)%"
+  FIGURE[$path,titlewakes]=$((($(switches) - before) / 5))
 
   before=$(cpu_ticks) started=$(now)
   xdotool key space
@@ -163,6 +168,7 @@ row "what draws the window" drawn
 row "start to first frame (median of $STARTS)" start
 row "CPU while the title tune plays" tune
 row "CPU while the title waits" title
+row "wakeups a second while the title waits (context switches)" titlewakes
 row "CPU while the maze grows" grow
 row "the maze's growth" growth
 row "presents a second while it grows" rate

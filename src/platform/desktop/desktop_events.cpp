@@ -97,6 +97,8 @@ void DesktopHost::updateNote(SteadyTime at) {
 }
 
 void DesktopHost::handle(const SDL_Event& event) {
+    // An ending signal's wake: the events' handling honours the signal.
+    if (event.type == signalWaker.eventType()) return;
     if (event.type != SDL_KEYDOWN && event.type != SDL_TEXTINPUT) keyReader.otherEvent();
     switch (event.type) {
     case SDL_QUIT: requestEnd(endingSignal()); break;
@@ -146,9 +148,8 @@ void DesktopHost::waitWall(std::optional<SteadyTime> until) {
         const SteadyTime due = lastPresent + presentPeriod();
         if (!wake || due < *wake) wake = due;
     }
-    // A signal does not wake SDL's wait: the wait looks for one now and then.
     const SteadyTime t = steady_clock::now();
-    if (!wake || *wake > t + SIGNAL_LOOK_PERIOD) wake = t + SIGNAL_LOOK_PERIOD;
+    if (!wake || *wake > t + EVENT_LOOK_PERIOD) wake = t + EVENT_LOOK_PERIOD;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeoutMilliseconds(t, *wake))) handle(event);
     handleEvents();

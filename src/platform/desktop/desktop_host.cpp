@@ -17,6 +17,7 @@ bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
     pauseOnFocusLoss = options.pauseOnFocusLoss;
     trace.note("start");
     if (!window.open(options.window, error)) return false;
+    signalWaker.start();
     framePeriod = std::chrono::round<nanoseconds>(std::chrono::duration<double>(window.framePeriod()));
     trace.note("window %s %s %.3f", SDL_GetCurrentVideoDriver(), window.presenterName().c_str(),
                window.framePeriod() * 1000);
@@ -68,6 +69,7 @@ void DesktopHost::whenDisplayLost(std::function<void()> handler) {
 }
 
 void DesktopHost::close() {
+    signalWaker.stop();
     gamepads.close();
     speaker.close();
     // A window on a display gone would wait for ever to be taken down.

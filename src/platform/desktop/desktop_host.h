@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "platform/desktop/ending_signals.h"
 #include "platform/desktop/gamepads.h"
 #include "platform/desktop/key_map.h"
 #include "platform/desktop/speaker.h"
@@ -51,6 +52,10 @@ struct LinkCare {
     std::function<bool()> otherPaused;
     std::function<bool(std::chrono::milliseconds wait)> keepInTouch;
 };
+
+// The longest a wait for SDL's events lasts: SDL notices a pad plugged in
+// only as it takes events. An ending signal wakes a wait by itself.
+inline constexpr std::chrono::milliseconds EVENT_LOOK_PERIOD{250};
 
 class DesktopHost final : public Host, private WallClock {
 public:
@@ -147,6 +152,7 @@ private:
     HostTime startTime = 0;
     KeyReader keyReader;
     Gamepads gamepads;
+    EndingSignalWaker signalWaker;
     std::vector<std::string> padNews;  // shown until padNewsUntil
     SteadyTime padNewsUntil;
     bool pauseOnFocusLoss = true;

@@ -110,7 +110,7 @@ void DesktopHost::holdLinkNote(std::chrono::nanoseconds time) {
     while (!putAwayBy && endingSignal() == 0 && !displayGone) {
         const SteadyTime now = std::chrono::steady_clock::now();
         if (now >= until) break;
-        const auto wait = std::min<std::chrono::nanoseconds>(until - now, SIGNAL_LOOK_PERIOD);
+        const auto wait = std::min<std::chrono::nanoseconds>(until - now, EVENT_LOOK_PERIOD);
         SDL_Event event;
         if (!SDL_WaitEventTimeout(&event, static_cast<int>(wait.count() / 1'000'000) + 1)) continue;
         putAwayBy = notePutAwayBy(event);

@@ -7,12 +7,33 @@
 // is a write error, told as any other.
 #pragma once
 
-#include <chrono>
+#include <SDL.h>
+
+#include <thread>
 
 void catchEndingSignals();
 
 // The first ending signal that arrived, or 0.
 int endingSignal();
 
-// The longest the host waits for an event without looking for a signal.
-constexpr std::chrono::milliseconds SIGNAL_LOOK_PERIOD{50};
+// Wakes SDL's wait for events when an ending signal arrives, with an event of
+// its own kind. SDL's wait watches no file of ours and pushing an event is not
+// safe in a signal's handler: the handler writes a byte to a pipe, and a
+// thread that reads it pushes the event.
+class EndingSignalWaker {
+public:
+    EndingSignalWaker() = default;
+    EndingSignalWaker(const EndingSignalWaker&) = delete;
+    EndingSignalWaker& operator=(const EndingSignalWaker&) = delete;
+    ~EndingSignalWaker() { stop(); }
+
+    // SDL's events must be up. A signal that came before wakes the first wait.
+    void start();
+    void stop();
+    // The kind of the event it pushes (0 before it starts).
+    Uint32 eventType() const { return type; }
+
+private:
+    std::thread reader;
+    Uint32 type = 0;
+};
