@@ -1,21 +1,22 @@
 // The hunter weighs eating against biting and fleeing. It bites whenever it
-// can, goes for the nearest balls around the other player, chases him when
-// a bite is within reach, gets out of his way when he is coming at it, never
+// can, goes for the nearest balls around the other player, hunts him down
+// when he is a few steps away, gets out of his way when he is coming at it, never
 // stands where he can bite it on his next turn if it can help it, and never
 // walks into a dead end with him near its mouth; kept from the balls too long,
 // it takes its chances. The master plays the same game, reacting at once.
+#include <algorithm>
+
 #include "computer/senses.h"
 
 namespace {
 
 // Distances to him beyond this all count alike.
 constexpr int16_t OTHER_CAP = 50;
-// The farthest from him that it looks: every rule about him asks at most of
-// the cells next to it, with him no more than two steps away.
+// The farthest from him that it looks, but for a hunt: every rule about him
+// asks at most of the cells next to it, with him no more than two steps away.
 constexpr int16_t NEAR_REACH = 3;
 
 constexpr int16_t FEAR_RADIUS = 2;   // steps within which it flees him coming at it
-constexpr int16_t CHASE_RADIUS = 2;  // steps within which a bite is in reach
 constexpr int16_t MOUTH_REACH = 2;   // steps from him to a dead end's mouth that close it
 constexpr int32_t HUNGER_LIMIT = 30;  // turns without a ball that it lets fear and dead ends hold it back
 constexpr int32_t DESPERATION = 150;  // turns without a ball that it lets his bite hold it back
@@ -121,7 +122,9 @@ PlayerCommand chooseLikeHunter(Mind& mind) {
 
     Situation s{senses.here, senses.there,  mind.otherHeading, mind.otherHeadings,
                 mind.perception().weighsEachWayHeMayFace, 0, false, false, false, false};
-    mind.toOther.measure(mind.maze, std::span(&s.there, 1), std::nullopt, {{}, NEAR_REACH});
+    const int16_t chaseReach = mind.perception().chaseReach;
+    const auto reach = std::max<int16_t>(NEAR_REACH, static_cast<int16_t>(chaseReach + 1));
+    mind.toOther.measure(mind.maze, std::span(&s.there, 1), std::nullopt, {{}, reach});
     s.apart = mind.toOther.at(s.here);
     // Coming at it: the cell he faces lies on his way to it.
     const bool comingAtMe = s.otherHeading && s.apart != DistanceMap::UNREACHED &&
@@ -134,10 +137,11 @@ PlayerCommand chooseLikeHunter(Mind& mind) {
     const bool bold = mind.turnsHungry >= HUNGER_LIMIT;
     s.desperate = mind.turnsHungry >= DESPERATION;
     s.afraid = !bold && !winsFaceOff && ((s.apart <= FEAR_RADIUS && comingAtMe) || (s.apart <= 1 && !s.otherHeading));
-    // It chases only what it may bite: one sent back to his start cell is
-    // not chased there, nor one it has just bitten.
-    s.chasing = s.apart <= CHASE_RADIUS && senses.seenAhead && !comingAtMe && !senses.onHisStart &&
-                !mind.bitSinceBall;
+    // It hunts him down any way round, from as far as its kind reaches, but
+    // only what it may bite: one sent back to his start cell is not chased
+    // there, nor one it has just bitten; and kept from the balls too long, it
+    // goes back to them.
+    s.chasing = !bold && s.apart <= chaseReach && !comingAtMe && !senses.onHisStart && !mind.bitSinceBall;
     s.mouthGuarded = !bold && s.apart <= MOUTH_REACH;
     chooseBalls(mind, s);
 

@@ -24,6 +24,7 @@ struct Perception {
     float lateTurnChance;    // how often its key for a turn comes a turn late
     bool keepsBiteReady;     // walking on, it keeps a bite pending for him stepping up to it
     bool weighsEachWayHeMayFace;  // unsure of the way he faces, it fears each way he may face alike
+    int16_t chaseReach;           // it hunts him down from this many steps away, any way round
 };
 
 constexpr int16_t KEEPS_WHOLE_MAZE = MAZE_SIZE;
