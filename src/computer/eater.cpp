@@ -34,8 +34,12 @@ PlayerCommand chooseAsEater(Mind& mind) {
     const Senses s = senseOf(mind);
     if (canBite(mind, s)) return CMD_BITE;
     const std::vector<Cell> nextCells = cellAndPassableNeighbours(mind.maze, s.here);
-    mind.toBalls.measureToBalls(mind.maze, BallsSought::BELIEVED, nextCells, s.there);
     const std::optional<Cell> mouth = hisMouth(mind, s);
+    if (measuresWayUpToHim(mind, s)) {
+        const Heading way = nearestWay(mind, s, mouth);
+        if (way != 0) return commandToFace(s.me.heading, way);
+    }
+    mind.toBalls.measureToBalls(mind.maze, BallsSought::BELIEVED, nextCells, s.there);
     Heading way = nearestWay(mind, s, mouth);
     if (way == 0) {
         // Every ball lies beyond the other player: up to him, and bite.

@@ -15,8 +15,9 @@ PlayerCommand chooseAsGrazer(Mind& mind) {
     if (canBite(mind, s)) return CMD_BITE;
     const std::optional<Cell> mouth = hisMouth(mind, s);
     const std::vector<Cell> nextCells = cellAndPassableNeighbours(mind.maze, s.here);
-    mind.toBalls.measureToBalls(mind.maze, BallsSought::SEEN, nextCells, s.there);
-    if (mind.toBalls.at(s.here) == DistanceMap::UNREACHED)
+    const bool hunting = measuresWayUpToHim(mind, s);
+    if (!hunting) mind.toBalls.measureToBalls(mind.maze, BallsSought::SEEN, nextCells, s.there);
+    if (!hunting && mind.toBalls.at(s.here) == DistanceMap::UNREACHED)
         mind.toBalls.measureToBalls(mind.maze, BallsSought::BELIEVED, nextCells, s.there);
     Heading chosen = 0;
     float best = 0.0f;

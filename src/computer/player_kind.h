@@ -16,10 +16,13 @@ inline constexpr std::array<std::string_view, 6> PLAYER_KIND_NAMES{"human", "wan
 inline constexpr std::array<std::string_view, 6> PLAYER_KIND_SUMMARIES{
     "a person at the keyboard (the default)",
     "roams to where it has not been, slow to react, and now and then goes the wrong way",
-    "goes for the balls it has seen on its ball map and down its corridor",
-    "heads for the nearest ball by the shortest way it knows, keeping the maze near its start in mind",
-    "keeps the whole maze in mind and watches the other player: bites, chases and flees",
-    "plays as the hunter, reacting at once",
+    "goes for the balls it has seen on its ball map and down its corridor, and for the other two steps away",
+    "heads for the nearest ball by the shortest way it knows, keeping the maze near its start in mind, and "
+    "walks up to bite the other two steps away",
+    "keeps the whole maze in mind and watches the other player: hunts him down from four steps, bites, keeps "
+    "out of the way he faces, flees him coming at it",
+    "plays as the hunter, reacting at once and hunting him from six steps; where it cannot tell the way he "
+    "faces, it fears each way he may face alike",
 };
 
 // "human", "wanderer", "grazer", "eater", "hunter", "master".

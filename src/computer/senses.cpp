@@ -24,3 +24,18 @@ std::optional<Cell> hisMouth(const Mind& mind, const Senses& s) {
 bool waySeenOrBehind(const Mind& mind, const Senses& s, Heading h) {
     return mind.maze.knownOpen(s.here, h) || (h == backOf(s.me.heading) && mind.maze.mayPass(s.here, h));
 }
+
+namespace {
+
+// Turns without a ball after which it gives up a hunt and goes back to the
+// balls, so that two who hunt each other never freeze a level.
+constexpr int32_t HUNT_PATIENCE = 30;
+
+}  // namespace
+
+bool measuresWayUpToHim(Mind& mind, const Senses& s) {
+    const int16_t reach = mind.perception().chaseReach;
+    if (reach == 0 || mind.bitSinceBall || s.onHisStart || mind.turnsHungry >= HUNT_PATIENCE) return false;
+    mind.toBalls.measure(mind.maze, std::span(&s.there, 1), std::nullopt, {{}, static_cast<int16_t>(reach + 1)});
+    return mind.toBalls.at(s.here) <= reach;
+}

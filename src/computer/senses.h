@@ -29,3 +29,8 @@ bool waySeenOrBehind(const Mind& mind, const Senses& s, Heading h);
 // The cell he faces, next to him, when it believes it knows the way he faces:
 // the one cell where he can bite at once, unless it knows him to face a wall.
 std::optional<Cell> hisMouth(const Mind& mind, const Senses& s);
+
+// A few steps from him (as far as its kind hunts), free to bite him and not
+// kept from the balls too long: the steps to him go into mind.toBalls, so
+// that it walks up to him as to a ball.
+bool measuresWayUpToHim(Mind& mind, const Senses& s);
