@@ -58,29 +58,38 @@ INSTANTIATE_TEST_SUITE_P(Computer, NoStall, ::testing::ValuesIn(levelsAndPairing
 
 class StrengthOrder : public ::testing::TestWithParam<std::size_t> {};
 
-// Whole games of up to ten levels from level 1 on seeds of their own, which
-// no tuning used, each played with either kind on either side. The stronger
+// Whole games of up to ten levels from level 1, and single games of level 10,
+// where one bite decides most games, on seeds of their own, which no tuning
+// used, each played with either kind on either side. In each, the stronger
 // kind wins so many more of the games with a winner than it loses that the
 // lower end of the 99.9 % interval of its share lies above one half.
 TEST_P(StrengthOrder, EachKindBeatsTheOneBelow) {
     const PlayerKind weaker = KINDS[GetParam() - 1];
     const PlayerKind stronger = KINDS[GetParam()];
+    struct Size {
+        int16_t firstLevel;
+        int levels;
+    };
+    constexpr Size SIZES[] = {{1, 10}, {10, 1}};
     constexpr int SEEDS = 40;
-    int won = 0, lost = 0;
-    for (int seed = 0; seed < SEEDS; ++seed) {
-        const double timeOfDay = 64800.0 + 31.5 * seed;
-        for (const bool strongerLeft : {true, false}) {
-            const Outcome o = play({strongerLeft ? stronger : weaker, strongerLeft ? weaker : stronger, 1, 10,
-                                    timeOfDay});
-            ASSERT_NE(o, Outcome::STALLED) << "time of day " << timeOfDay;
-            if (o == Outcome::DRAWN) continue;
-            ((o == Outcome::LEFT_WON) == strongerLeft ? won : lost) += 1;
+    for (const Size size : SIZES) {
+        int won = 0, lost = 0;
+        for (int seed = 0; seed < SEEDS; ++seed) {
+            const double timeOfDay = 64800.0 + 31.5 * seed;
+            for (const bool strongerLeft : {true, false}) {
+                const Outcome o = play({strongerLeft ? stronger : weaker, strongerLeft ? weaker : stronger,
+                                        size.firstLevel, size.levels, timeOfDay});
+                ASSERT_NE(o, Outcome::STALLED) << "time of day " << timeOfDay;
+                if (o == Outcome::DRAWN) continue;
+                ((o == Outcome::LEFT_WON) == strongerLeft ? won : lost) += 1;
+            }
         }
+        const double n = won + lost, p = won / n, z = 3.2905;
+        const double lowest =
+            (p + z * z / (2 * n) - z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n))) / (1 + z * z / n);
+        EXPECT_GT(lowest, 0.5) << playerKindName(stronger) << " won " << won << ", lost " << lost << " against "
+                               << playerKindName(weaker) << " from level " << size.firstLevel;
     }
-    const double n = won + lost, p = won / n, z = 3.2905;
-    const double lowest = (p + z * z / (2 * n) - z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n))) / (1 + z * z / n);
-    EXPECT_GT(lowest, 0.5) << playerKindName(stronger) << " won " << won << ", lost " << lost << " against "
-                           << playerKindName(weaker);
 }
 
 std::string pairName(const ::testing::TestParamInfo<std::size_t>& step) {
