@@ -141,7 +141,7 @@ PlayerCommand chooseLikeHunter(Mind& mind) {
     // only what it may bite: one sent back to his start cell is not chased
     // there, nor one it has just bitten; and kept from the balls too long, it
     // goes back to them.
-    s.chasing = !bold && s.apart <= chaseReach && !comingAtMe && !senses.onHisStart && !mind.bitSinceBall;
+    s.chasing = !bold && s.apart <= chaseReach && !comingAtMe && !senses.nearHisStart && !mind.bitSinceBall;
     s.mouthGuarded = !bold && s.apart <= MOUTH_REACH;
     chooseBalls(mind, s);
 

@@ -70,6 +70,7 @@ void Mind::beginLevel() {
     livesSeen = game.players[player].lives;
     otherLivesSeen = game.players[1 - player].lives;
     bitSinceBall = false;
+    otherScoreSeen = game.players[1 - player].score;
     ownCellSeen = startCellOf(player);
     pending.clear();
     lastCell.reset();
@@ -144,8 +145,11 @@ void Mind::takeIn(int64_t now) {
         ownCellSeen = s.own;
         ballsLeft = s.ballsLeft;
         livesSeen = s.ownLives;
+        // Once he has eaten a ball since its bite, he is back in the level.
+        if (s.otherScore > otherScoreSeen) bitSinceBall = false;
         if (s.otherLives < otherLivesSeen) bitSinceBall = true;
         otherLivesSeen = s.otherLives;
+        otherScoreSeen = s.otherScore;
         pending.pop_front();
     }
 }

@@ -45,7 +45,8 @@ struct Mind {
     int16_t ballsLeft = 0;
     int16_t livesSeen = 0;                // its own, on the lives row
     int16_t otherLivesSeen = 0;           // his
-    bool bitSinceBall = false;            // it has bitten him since it last ate a ball
+    bool bitSinceBall = false;            // it has bitten him since either of them last ate a ball
+    int32_t otherScoreSeen = 0;           // his score, on the status line
     std::optional<Cell> ownCellSeen;      // where its screen last showed it
     std::deque<Screenful> pending;        // seen, not yet taken in
 

@@ -1,11 +1,22 @@
 #include "computer/senses.h"
 
+#include <cstdlib>
+
+namespace {
+
+// How far from his start cell, each way, it leaves him alone: one sent back
+// there is not hunted as he comes out again.
+constexpr int16_t HOME_REACH = 1;
+
+}  // namespace
+
 Senses senseOf(const Mind& mind) {
     const PlayerState& me = game.players[mind.player];
     const Cell here = cellOf(me);
     const Cell there = mind.otherCell;
-    return {me, here, there, depthAhead(mind.maze, here, me.heading, there),
-            there == startCellOf(static_cast<int16_t>(1 - mind.player))};
+    const Cell hisStart = startCellOf(static_cast<int16_t>(1 - mind.player));
+    const bool nearHisStart = std::abs(there.x - hisStart.x) + std::abs(there.y - hisStart.y) <= HOME_REACH;
+    return {me, here, there, depthAhead(mind.maze, here, me.heading, there), there == hisStart, nearHisStart};
 }
 
 bool canBite(Mind& mind, const Senses& s) {
@@ -35,7 +46,7 @@ constexpr int32_t HUNT_PATIENCE = 30;
 
 bool measuresWayUpToHim(Mind& mind, const Senses& s) {
     const int16_t reach = mind.perception().chaseReach;
-    if (reach == 0 || mind.bitSinceBall || s.onHisStart || mind.turnsHungry >= HUNT_PATIENCE) return false;
+    if (reach == 0 || mind.bitSinceBall || s.nearHisStart || mind.turnsHungry >= HUNT_PATIENCE) return false;
     mind.toBalls.measure(mind.maze, std::span(&s.there, 1), std::nullopt, {{}, static_cast<int16_t>(reach + 1)});
     return mind.toBalls.at(s.here) <= reach;
 }

@@ -12,6 +12,7 @@ struct Senses {
     Cell here, there;
     std::optional<int16_t> seenAhead;  // his depth straight ahead, through passages it knows open
     bool onHisStart;                   // he stands on his start cell
+    bool nearHisStart;                 // within a few steps of it, where none hunts him
 };
 
 Senses senseOf(const Mind& mind);
