@@ -23,9 +23,9 @@ int run(int argc, char** argv) {
         return 2;
     }
     switch (request->action) {
-    case DesktopRequest::SHOW_HELP: std::fputs(helpText(desktopProgram()).c_str(), stdout); return 0;
+    case DesktopRequest::SHOW_HELP: printToStandardOutput(helpText(desktopProgram())); return 0;
     case DesktopRequest::SHOW_VERSION: std::printf("vok-tirn %s\n", VOK_TIRN_VERSION); return 0;
-    case DesktopRequest::PRINT_SETTINGS: std::fputs(settingsText(request->settings).c_str(), stdout); return 0;
+    case DesktopRequest::PRINT_SETTINGS: printToStandardOutput(settingsText(request->settings)); return 0;
     case DesktopRequest::PLAY: break;
     }
     if (request->replay && request->replay->versionNote)

@@ -79,7 +79,7 @@ int run(int argc, char** argv) {
     std::string recordPath, savePath;
     for (const auto& [option, value] : commandLine->given) {
         if (option == &HELP_OPTION) {
-            std::fputs(helpText(runnerProgram()).c_str(), stdout);
+            printToStandardOutput(helpText(runnerProgram()));
             return 0;
         }
         if (option == &VERSION_OPTION) {

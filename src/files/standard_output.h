@@ -3,6 +3,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+// Prints text on the standard output; a write that fails there keeps its
+// reason for closeStandardOutput, as a text longer than the output's buffer
+// is written before the close.
+void printToStandardOutput(std::string_view text);
 
 // Writes out and closes the standard output: false, with "cannot write the
 // standard output: REASON" in error, when what was printed could not be
