@@ -139,8 +139,8 @@ PlayerCommand chooseLikeHunter(Mind& mind) {
     s.afraid = !bold && !winsFaceOff && ((s.apart <= FEAR_RADIUS && comingAtMe) || (s.apart <= 1 && !s.otherHeading));
     // It hunts him down any way round, from as far as its kind reaches, but
     // only what it may bite: one sent back to his start cell is not chased
-    // there, nor one it has just bitten; and kept from the balls too long, it
-    // goes back to them.
+    // there or next to it, nor one it has just bitten; and kept from the
+    // balls too long, it goes back to them.
     s.chasing = !bold && s.apart <= chaseReach && !comingAtMe && !senses.nearHisStart && !mind.bitSinceBall;
     s.mouthGuarded = !bold && s.apart <= MOUTH_REACH;
     chooseBalls(mind, s);

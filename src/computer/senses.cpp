@@ -8,6 +8,10 @@ namespace {
 // there is not hunted as he comes out again.
 constexpr int16_t HOME_REACH = 1;
 
+// Turns without a ball after which it gives up a hunt and goes back to the
+// balls, so that two who hunt each other never freeze a level.
+constexpr int32_t HUNT_PATIENCE = 30;
+
 }  // namespace
 
 Senses senseOf(const Mind& mind) {
@@ -35,14 +39,6 @@ std::optional<Cell> hisMouth(const Mind& mind, const Senses& s) {
 bool waySeenOrBehind(const Mind& mind, const Senses& s, Heading h) {
     return mind.maze.knownOpen(s.here, h) || (h == backOf(s.me.heading) && mind.maze.mayPass(s.here, h));
 }
-
-namespace {
-
-// Turns without a ball after which it gives up a hunt and goes back to the
-// balls, so that two who hunt each other never freeze a level.
-constexpr int32_t HUNT_PATIENCE = 30;
-
-}  // namespace
 
 bool measuresWayUpToHim(Mind& mind, const Senses& s) {
     const int16_t reach = mind.perception().chaseReach;
