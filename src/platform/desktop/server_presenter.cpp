@@ -184,6 +184,7 @@ void ServerPresenter::holdPicture(int width, int height) {
         ownPixels.clear();
         ownPixels.shrink_to_fit();
     } else {
+        x.canShare = false;  // refused once, not asked again
         ownPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
         pixels = ownPixels.data();
         x.image = XCreateImage(x.display, x.visual, static_cast<unsigned>(x.depth), ZPixmap, 0,
