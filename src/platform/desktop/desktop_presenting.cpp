@@ -23,6 +23,10 @@ uint64_t pictureHash() {
 }  // namespace
 
 void DesktopHost::present(SteadyTime at) {
+    // Nothing goes to a display that has gone: a present through the
+    // server's scaling after the loss could end the program before its files
+    // were complete.
+    if (displayGone) return;
     lastPresent = at;
     updateNote(at);
     const SteadyTime began = steady_clock::now();
