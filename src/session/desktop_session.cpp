@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -109,14 +110,18 @@ int playDesktopGame(DesktopRequest& request) {
         else recorder.start(run);
         host.watchKeys([&](HostTime moment, std::span<const KeyPress> keys) { recorder.keys(moment, keys); });
     }
-    // The files as the game ends at the moment: false when one could not be written.
+    // The files as the game ends at the moment: false when one could not be
+    // written. Finished once: a display lost after that leaves them as they are.
+    std::optional<bool> filesWritten;
     auto finishFiles = [&](HostTime end) {
+        if (filesWritten) return *filesWritten;
         bool written = !recording || recorder.finish(end);
         if (!request.savePath.empty() &&
             !writeWholeFile(request.savePath, stateJson(host.presentMoment(), host.ticksSinceStart()), error)) {
             std::fprintf(stderr, "vok-tirn: %s\n", error.c_str());
             written = false;
         }
+        filesWritten = written;
         return written;
     };
     host.whenDisplayLost([&] { finishFiles(host.presentMoment()); });

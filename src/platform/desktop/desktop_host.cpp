@@ -24,6 +24,8 @@ bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
     const PresentationChoice& presentation = window.presentation();
     trace.note("presentation %s: %s", presentation.path == Presentation::software ? "software" : "gpu",
                presentation.reason.c_str());
+    // A request the display refused changes nothing the game keeps: noted, the game goes on.
+    window.whenRequestRefused([this](int code, int request) { trace.note("display-refused %d %d", code, request); });
     lastPresent = startedAt;
     drawingPace = DrawingPace(startedAt);
     SDL_StartTextInput();
@@ -53,9 +55,11 @@ void DesktopHost::makeClock(HostTime start, SteadyTime at) {
 
 void DesktopHost::whenDisplayLost(std::function<void()> handler) {
     window.whenDisplayLost([this, handler = std::move(handler)](bool goesOn) {
-        displayGone = true;
-        trace.note("display-lost");
-        std::fprintf(stderr, "vok-tirn: the display went away; the game ends\n");
+        if (!displayGone) {
+            displayGone = true;
+            trace.note("display-lost");
+            std::fprintf(stderr, "vok-tirn: the display went away; the game ends\n");
+        }
         // Where the program goes on, the game ends as for a closed window;
         // where not, its files are finished here and now.
         if (goesOn) {

@@ -66,9 +66,10 @@ public:
 
     // The display gone under the game: the program says so, and the game
     // ends as for a closed window (displayWentAway() then tells it), where
-    // the display library lets the program go on; where not, the handler
-    // finishes the files at the present moment and the program ends with
-    // status 1.
+    // the display library lets the program go on; where not (or where a
+    // second connection is lost after that), the handler finishes the files
+    // at the present moment, unless they are finished already, and the
+    // program ends with status 1.
     void whenDisplayLost(std::function<void()> handler);
     bool displayWentAway() const { return displayGone; }
 

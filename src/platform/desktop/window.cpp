@@ -9,7 +9,7 @@
 #include "platform/desktop/renderer_presenter.h"
 #include "platform/desktop/server_presenter.h"
 #include "platform/desktop/surface_presenter.h"
-#include "platform/desktop/x11_lost_display.h"
+#include "platform/desktop/x11_errors.h"
 #include "platform/desktop/window_scale.h"
 #include "platform/host/screen_pixels.h"
 #include "platform/overlay/picture_marks.h"
@@ -238,3 +238,7 @@ bool Window::present() {
 }
 
 void Window::whenDisplayLost(std::function<void(bool)> handler) { whenX11DisplayLost(window, std::move(handler)); }
+
+void Window::whenRequestRefused(std::function<void(int, int)> handler) {
+    whenX11RequestRefused(window, std::move(handler));
+}

@@ -54,8 +54,12 @@ public:
 
     // The handler runs if the display goes away under the window, where the
     // display library tells, and is told whether the program goes on (the
-    // window then shows nothing); if not, the program ends with status 1.
+    // window then shows nothing); if not, the program ends with status 1 when
+    // it returns, which may come after a call told that it goes on.
     void whenDisplayLost(std::function<void(bool goesOn)> handler);
+    // The handler is told each request the display refused (the error's and
+    // the request's codes), where the display library tells; the program goes on.
+    void whenRequestRefused(std::function<void(int error, int request)> handler);
 
 private:
     // Once the desktop has framed the window: a window opened at the largest
