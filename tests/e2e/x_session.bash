@@ -12,6 +12,8 @@ GAME_WINDOW=""
 # arguments) and openbox on a free display; on failure says why in X_FAILURE.
 # Xvfb picks the display itself (-displayfd), so that sessions started at the
 # same moment (tests run in parallel) never share one.
+# Each start is given up to 30 s: on a loaded machine a server, the window
+# manager or the game's window can take many seconds to come.
 start_x_session() {
   local work=$1 tool n
   for tool in Xvfb openbox xdotool wmctrl xprop import convert; do
@@ -21,7 +23,7 @@ start_x_session() {
   : >"$work/display"
   Xvfb -displayfd 3 -screen 0 "${X_SCREEN:-1024x768}x24" -nolisten tcp ${X_OPTIONS:-} 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     n=$(head -n 1 "$work/display")
     [ -n "$n" ] && break
     if ! kill -0 "$XVFB_PID" 2>/dev/null; then
@@ -36,7 +38,7 @@ start_x_session() {
   xdotool getdisplaygeometry >/dev/null 2>&1 || { X_FAILURE="Xvfb on $DISPLAY does not answer"; return 1; }
   openbox >"$work/openbox.log" 2>&1 &
   WM_PID=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     wmctrl -m >/dev/null 2>&1 && return 0
     sleep 0.1
   done
@@ -65,7 +67,7 @@ start_game() {
   GAME_PID=$!
   # SDL may make its window anew when it sets up the renderer: the window is
   # the one there once the trace tells that the window is ready.
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     GAME_WINDOW=""
     grep -q ' window ' "$TRACE" 2>/dev/null &&
       GAME_WINDOW=$(xdotool search --name '^VOK-TIRN$' 2>/dev/null | tail -n 1)
