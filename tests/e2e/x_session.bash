@@ -12,6 +12,8 @@ GAME_WINDOW=""
 # arguments) and openbox on a free display; on failure says why in X_FAILURE.
 # Xvfb picks the display itself (-displayfd), so that sessions started at the
 # same moment (tests run in parallel) never share one.
+# -noreset: by default the server resets when its last client leaves (here
+# the first check's), and a client that connects during that reset is cut off.
 # Each start is given up to 30 s: on a loaded machine a server, the window
 # manager or the game's window can take many seconds to come.
 start_x_session() {
@@ -21,7 +23,7 @@ start_x_session() {
   done
   unset WAYLAND_DISPLAY
   : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 "${X_SCREEN:-1024x768}x24" -nolisten tcp ${X_OPTIONS:-} 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${X_SCREEN:-1024x768}x24" -nolisten tcp -noreset ${X_OPTIONS:-} 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 300); do
     n=$(head -n 1 "$work/display")
