@@ -336,6 +336,8 @@ bool NetworkPlay::takeIn(milliseconds wait) {
             wrong = takeBatches(*batches);
         } else if (const StartGame* start = std::get_if<StartGame>(&event.message); start && agreed == *start) {
             continue;  // another copy of the start
+        } else if (lateProbe(event.message)) {
+            continue;
         } else if (event.unsequenced) {
             wrong = std::string(kindOf(event.message)) + " unsequenced in the middle of the game";
         } else if (const StateHash* hash = std::get_if<StateHash>(&event.message)) {
@@ -352,6 +354,14 @@ bool NetworkPlay::takeIn(milliseconds wait) {
         if (lockstep->differingTick()) gamesDiffer();
     }
     return !endStatus;
+}
+
+// One of the host's pings while connecting (on the guest) or its echo (on
+// the host), come after the game began: a slow machine's stragglers.
+bool NetworkPlay::lateProbe(const Message& message) const {
+    const Ping* ping = std::get_if<Ping>(&message);
+    const bool host = lockstep->localPlayer() == LEFT_PLAYER;
+    return ping && ping->echo == host && ping->sequence >= 1 && ping->sequence <= PINGS;
 }
 
 void NetworkPlay::gamesDiffer() {

@@ -93,6 +93,7 @@ private:
     void linger();
     // The two games differ: told once, and the game stopped at a tick both reach.
     void gamesDiffer();
+    bool lateProbe(const Message& message) const;
     std::optional<SessionEvent> awaitMessage(std::chrono::steady_clock::time_point until, const Cancelled& cancelled,
                                              int& status, const char* waitingFor);
     // Takes in what has arrived, waiting at most the time; false once the game must end.

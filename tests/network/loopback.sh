@@ -70,14 +70,17 @@ check "level 60 is played at level 60" grep -q '"level": 60' "$WORK/level60.host
 check "the recording's start line holds the host's level" grep -q '^start .*--level 60' "$WORK/level60.guest.rec"
 # A key reaches the game input-delay ticks after the tick it is typed in: the
 # guest's first, typed at tick 150, at 150 plus the delay auto chose from the
-# round trips it measured (1 on an idle loopback, more on a loaded machine),
+# round trips it measured (1 on an idle loopback, more on a loaded machine,
+# where the plan the host makes every 128 ticks may have lowered it by then),
 # or at 153 with a fixed delay of 3.
 first_up_at() {
   awk '$1 == "ticks" { t += $2 } $1 == "key" { for (i = 2; i <= NF; i++) if ($i == "Up") { print t; exit } }' "$1"
 }
 auto_delay=$(sed -n 's/.*network: input delay \([0-9]*\),.*/\1/p' "$WORK/level1.host.out" | head -n 1)
-check "auto chose an input delay (${auto_delay:-none}) and the Up typed at tick 150 reaches the game at $(first_up_at "$WORK/level1.host.rec")" \
-  [ -n "$auto_delay" -a "$(first_up_at "$WORK/level1.host.rec")" = "$((150 + ${auto_delay:-0}))" ]
+last_delay=$(sed -n 's/.* of plan to delay \([0-9]*\) .*/\1/p' "$WORK/level1.host.out" | head -n 1)
+up_at=$(first_up_at "$WORK/level1.host.rec")
+check "auto chose an input delay (${auto_delay:-none}, ${last_delay:-none} at the end) and the Up typed at tick 150 reaches the game at $up_at" \
+  [ -n "$auto_delay" -a \( "$up_at" = "$((150 + ${auto_delay:-0}))" -o "$up_at" = "$((150 + ${last_delay:-0}))" \) ]
 check "with --input-delay 3 it reaches the game at $(first_up_at "$WORK/delay3.host.rec")" \
   [ "$(first_up_at "$WORK/delay3.host.rec")" = 153 ]
 end_checks
