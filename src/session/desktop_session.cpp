@@ -9,8 +9,6 @@
 #include <span>
 #include <string>
 
-#include <unistd.h>
-
 #include "capture/state_json.h"
 #include "computer/computer_players.h"
 #include "files/output_file.h"
@@ -28,14 +26,8 @@ constexpr std::chrono::seconds LINK_NOTE_TIME{5};
 
 int closeDown(DesktopHost& host, int status) {
     host.close();
-    // With the display gone, SDL's goodbye would wait on it for ever, and a
-    // thread of SDL's may be held for good where it found it gone: the
-    // program ends here, its files finished, without waiting for either.
-    if (host.displayWentAway()) {
-        std::fflush(nullptr);
-        _exit(status);
-    }
-    SDL_Quit();
+    // SDL's goodbye to a display gone would wait on it for ever.
+    if (!host.displayWentAway()) SDL_Quit();
     return status;
 }
 

@@ -73,16 +73,11 @@ void DesktopHost::whenDisplayLost(std::function<void()> handler) {
 }
 
 void DesktopHost::close() {
-    // With the display gone, a thread that woke the game's wait through it
-    // may be held for good in the display library (the signals' waker, the
-    // sound's): nothing waits for them, nor for a window that would wait for
-    // ever to be taken down.
-    if (!displayGone) {
-        signalWaker.stop();
-        gamepads.close();
-        speaker.close();
-        window.close();
-    }
+    signalWaker.stop();
+    gamepads.close();
+    speaker.close();
+    // A window on a display gone would wait for ever to be taken down.
+    if (!displayGone) window.close();
     trace.close();
 }
 

@@ -4,8 +4,6 @@
 #include <SDL_syswm.h>
 
 #include <cstdio>
-#include <thread>
-
 #include <unistd.h>
 
 namespace {
@@ -15,18 +13,10 @@ std::function<void(int, int)> refusedHandler;
 #if defined(SDL_VIDEO_DRIVER_X11)
 // The one connection whose loss the program goes on from: the window's.
 Display* goesOnFrom = nullptr;
-std::thread::id gameThread;
 bool toldGoesOn = false;
 bool toldEnds = false;
 
 int connectionLost(Display* display) {
-    // Another thread (the sound's or the signals' waker, waking the game's
-    // wait through SDL's second connection) found the server gone: Xlib would
-    // end the program from under the game when this returns. That thread
-    // stops here for good; the game's own thread finds the loss at its next
-    // call on the display and ends the game as ever.
-    if (std::this_thread::get_id() != gameThread)
-        for (;;) pause();
     if (display == goesOnFrom) {
         if (!toldGoesOn && !toldEnds && lostHandler) lostHandler(true);
         toldGoesOn = true;
@@ -85,7 +75,6 @@ void whenX11DisplayLost(SDL_Window* window, std::function<void(bool)> handler) {
     auto setExitHandler = xlib.function<SetExitHandler>("XSetIOErrorExitHandler");
     if (!setHandler) return;
     lostHandler = std::move(handler);
-    gameThread = std::this_thread::get_id();
     if (setExitHandler) {
         setExitHandler(xlib.display, carryOn, nullptr);
         goesOnFrom = xlib.display;
