@@ -128,6 +128,9 @@ start_game "$GAME" --mute --right hunter --record "$WORK/gone.script" --save-sta
 wait_for_trace key-wait 1 20 && xdotool key space
 wait_for_trace key-wait 2 20 && xdotool key space
 wait_for_trace tones 2 20
+# A few ticks into play: a recording cut in the very tick of its last key
+# replays to the state before the game took that key, not after.
+sleep 0.3
 kill "$WM_PID" "$XVFB_PID"
 wait "$WM_PID" "$XVFB_PID" 2>/dev/null
 WM_PID="" XVFB_PID=""
