@@ -3,6 +3,8 @@
 # WORK, bounded in time. Sourced by the network window tests, after
 # x_session.bash; GAME is the game.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../free_port.bash"
+
 # Starts one of the two games (NAME: host or guest) with a trace, bounded in
 # time (PEER_TIME_LIMIT seconds, 120 unless set) and run through the command
 # that PEER_RUN_IN names, if any (a network namespace's); sets NAME_PID (the
@@ -59,23 +61,11 @@ type_into() {  # WINDOW KEYS...
   xdotool key --delay 120 "$@"
 }
 
-# Starts the host on a free port (PORT), its window waiting for its guest; a
-# port someone else took is tried again.
+# Starts the host on a free port (PORT), its window waiting for its guest.
 host_on_free_port() {  # ARGS...
-  local try
-  for try in 1 2 3 4 5; do
-    PORT=$((20000 + RANDOM % 40000))
-    start_peer host --host "$PORT" "$@"
-    for _ in $(seq 400); do
-      grep -q 'waiting for the other player' "$WORK/host.stderr" && return 0
-      grep -q 'cannot listen' "$WORK/host.stderr" && break
-      sleep 0.05
-    done
-    wait "$HOST_PID" 2>/dev/null
-    grep -q 'cannot listen' "$WORK/host.stderr" || return 1
-  done
-  return 1
+  host_on_a_free_port "$WORK/host.stderr" 400 0.05 launch_host_peer "$@"
 }
+launch_host_peer() { start_peer host --host "$PORT" "$@"; }
 
 # Both games started, the host on a free port, and past the title and the
 # level's screen into play.

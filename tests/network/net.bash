@@ -3,6 +3,7 @@
 # time, and the checks of a game both machines played alike.
 # Sourced with BUILD set; sets RUNNER and WORK.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../free_port.bash"
 RUNNER=$BUILD/vok-tirn-headless
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vok-tirn-net.XXXXXX")
 KEEP_WORK=${VOK_TIRN_E2E_KEEP:-}
@@ -15,23 +16,18 @@ RUN_LIMIT=${RUN_LIMIT:-60}
 
 # Starts a hosting runner (ARGS after the port) in the background, on a free
 # port: PORT and HOST_PID are set once it waits for its guest; its output
-# goes to $WORK/NAME.host.out. A port someone else took is tried again.
+# goes to $WORK/NAME.host.out.
 start_host() {  # NAME [ENV=VALUE...] ARGS...
-  local name=$1 try
+  local name=$1
   shift
-  for try in 1 2 3 4 5; do
-    PORT=$((20000 + RANDOM % 40000))
-    timeout -k 2 "$RUN_LIMIT" "${HOST_IN[@]}" env "${HOST_ENV[@]}" "$RUNNER" --host "$PORT" "$@" >"$WORK/$name.host.out" 2>&1 &
-    HOST_PID=$!
-    for _ in $(seq 200); do
-      grep -q 'waiting for the other player' "$WORK/$name.host.out" && return 0
-      grep -q 'cannot listen' "$WORK/$name.host.out" && break
-      sleep 0.025
-    done
-    wait "$HOST_PID" 2>/dev/null
-    grep -q 'cannot listen' "$WORK/$name.host.out" || { echo "host $name did not start: $(cat "$WORK/$name.host.out")"; return 1; }
-  done
-  return 1
+  host_on_a_free_port "$WORK/$name.host.out" 200 0.025 launch_host "$name" "$@" ||
+    { echo "host $name did not start: $(cat "$WORK/$name.host.out")"; return 1; }
+}
+launch_host() {  # NAME ARGS...
+  local name=$1
+  shift
+  timeout -k 2 "$RUN_LIMIT" "${HOST_IN[@]}" env "${HOST_ENV[@]}" "$RUNNER" --host "$PORT" "$@" >"$WORK/$name.host.out" 2>&1 &
+  HOST_PID=$!
 }
 HOST_ENV=()
 HOST_IN=()  # the command a host runs in (ip netns exec NAME), if any
