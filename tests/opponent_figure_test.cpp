@@ -8,10 +8,11 @@
 #include "test_support.h"
 #include "view/opponent_figure.h"
 #include "view/depth_tables.h"
+#include "view/view_square.h"
 
 namespace {
 
-enum Look { FACE, FACING_LEFT, FACING_RIGHT, BACK };
+using enum Look;
 
 class OpponentFigure : public HeadlessTest {
 protected:
@@ -24,10 +25,7 @@ protected:
     void drawFigure(int16_t viewer, Heading viewerHeading, Heading otherHeading, int16_t depth) {
         setScreenMode(MODE_HIRES);
         fillBox(0, 80, 639, 399, DARK_GREY);
-        game.currentPlayer = viewer;
-        game.players[viewer].heading = viewerHeading;
-        game.players[1 - viewer].heading = otherHeading;
-        drawOpponentFigure(depth);
+        drawOpponentFigure(Painter(), halfScreenLeft(viewer), depth, lookBetween(viewerHeading, otherHeading));
     }
 
     // Eyes, mouth and back dot: whatever is neither head nor background.
@@ -160,10 +158,7 @@ TEST_F(OpponentFigure, HeadCoversWhatLiesBehindIt) {
     fillBox(0, 80, 319, 399, DARK_GREY);
     drawLine(0, 240, 319, 240, BLACK);
     drawCircle(160, 300, 5, WHITE);
-    game.currentPlayer = LEFT_PLAYER;
-    game.players[LEFT_PLAYER].heading = HEADING_EAST;
-    game.players[RIGHT_PLAYER].heading = HEADING_EAST;
-    drawOpponentFigure(1);
+    drawOpponentFigure(Painter(), halfScreenLeft(LEFT_PLAYER), 1, lookBetween(HEADING_EAST, HEADING_EAST));
     EXPECT_EQ(count(160 - 70, 240, 160 + 70, 240, YELLOW), 141);
     EXPECT_EQ(count(150, 290, 170, 310, WHITE), 0);
     EXPECT_EQ(at(160 - 80, 240), BLACK);

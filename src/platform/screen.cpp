@@ -78,6 +78,8 @@ void clearScreen() {
 
 bool onScreen(int x, int y) { return x >= 0 && y >= 0 && x < theScreen.width && y < theScreen.height; }
 
+uint64_t screenChanges() { return theScreen.version; }
+
 uint8_t* framebuffer() { return theScreen.pixels.data(); }
 
 void screenChanged() {

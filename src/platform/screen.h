@@ -17,6 +17,10 @@ void clearScreen();
 void setPixel(int16_t x, int16_t y, int16_t colour);
 int16_t getPixel(int16_t x, int16_t y);
 
+// Counts the changes of the picture: while the count stays the same, the
+// screen holds the pixels it held.
+uint64_t screenChanges();
+
 // The drawing done while a batch lives tells the host once, when the batch
 // ends, that the screen changed: for a picture drawn in many operations.
 // Batches may nest; the outermost one tells.

@@ -35,6 +35,8 @@ struct CorridorShape {
     int16_t nearCells;
     SignedIndexArray<Opening, FAR_DEPTH> right;
     SignedIndexArray<Opening, FAR_DEPTH> left;
+
+    bool operator==(const CorridorShape&) const = default;
 };
 
 // The ceiling and the floor seen through each opening of a near cell, as runs

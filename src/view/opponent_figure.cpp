@@ -1,11 +1,8 @@
 #include "view/opponent_figure.h"
 
-#include "maze/game_state.h"
-#include "maze/heading.h"
 #include "platform/colours.h"
 #include "platform/draw.h"
 #include "view/depth_tables.h"
-#include "view/view_square.h"
 
 namespace {
 
@@ -15,8 +12,7 @@ constexpr int16_t FIGURE_BACK_DEPTH = 40;
 constexpr int16_t FIGURE_CENTRE_X = 160;
 constexpr int16_t FIGURE_CENTRE_Y = 240;
 
-// Which way the other player faces, as the viewer sees him.
-enum class Look { FACE, FACING_LEFT, FACING_RIGHT, BACK };
+}  // namespace
 
 Look lookBetween(Heading viewer, Heading other) {
     if (other == backOf(viewer)) return Look::FACE;
@@ -25,14 +21,10 @@ Look lookBetween(Heading viewer, Heading other) {
     return Look::BACK;
 }
 
-}  // namespace
-
-void drawOpponentFigure(int16_t depth) {
-    const int16_t p = game.currentPlayer;
-    const auto cx = static_cast<int16_t>(halfScreenLeft(p) + FIGURE_CENTRE_X);
+void drawOpponentFigure(const Painter& painter, int16_t xo, int16_t depth, Look look) {
+    const auto cx = static_cast<int16_t>(xo + FIGURE_CENTRE_X);
     const int16_t cy = FIGURE_CENTRE_Y;
     const auto s = static_cast<int16_t>(perspective.figureRadius[depth] / 2);
-    const Painter painter;
 
     painter.sprite(perspective.head[depth], cx, cy);
 
@@ -41,7 +33,7 @@ void drawOpponentFigure(int16_t depth) {
     const auto leftEyeX = static_cast<int16_t>(cx - s);
     const auto mouthY = static_cast<int16_t>(cy + s);
     const Sprite& eye = perspective.eye[depth];
-    switch (lookBetween(game.players[p].heading, game.players[1 - p].heading)) {
+    switch (look) {
         case Look::FACE:
             if (depth >= FIGURE_FACE_DEPTH) break;
             painter.sprite(eye, rightEyeX, eyesY);
