@@ -8,6 +8,7 @@
 #include "play_fixture.h"
 #include "runner_output.h"
 #include "test_support.h"
+#include "view/depth_tables.h"
 
 namespace {
 
@@ -108,6 +109,20 @@ const std::vector<std::string_view> LAST_BALL_BUT_ONE = {
     "+--+--+--+--+",
 };
 
+// A corridor east along the top row and down the east side to a dead end
+// at (3,2), which holds the one ball; the rest is walled off.
+const std::vector<std::string_view> BALL_DOWN_THE_BEND = {
+    "+--+--+--+--+",
+    "|           |",
+    "+--+--+--+  +",
+    "|  |  |  |  |",
+    "+--+--+--+  +",
+    "|  |  |  |o |",
+    "+--+--+--+--+",
+    "|  |  |  |  |",
+    "+--+--+--+--+",
+};
+
 TEST(ComputerPlayers, ChooseAsTheSituationAsks) {
     const Situation situations[] = {
         {"the eater walks on to the corner", PlayerKind::EATER, BALL_ROUND_THE_CORNER, at(1, 0, HEADING_EAST),
@@ -130,12 +145,23 @@ TEST(ComputerPlayers, ChooseAsTheSituationAsks) {
          at(1, 0, HEADING_EAST), at(3, 1, HEADING_WEST), CMD_NONE},
         {"the eater turns to him right behind it, facing away, to bite him", PlayerKind::EATER, DEAD_END,
          at(1, 0, HEADING_EAST), at(0, 0, HEADING_SOUTH), CMD_TURN_BACK},
+        {"the grazer turns to him right behind it, facing away, to bite him", PlayerKind::GRAZER, DEAD_END,
+         at(1, 0, HEADING_EAST), at(0, 0, HEADING_SOUTH), CMD_TURN_BACK},
         {"the hunter walks on to the last ball, a bite ready, though he faces it from beyond", PlayerKind::HUNTER,
          LAST_BALL, at(0, 0, HEADING_EAST), at(2, 0, HEADING_WEST), CMD_BITE},
         {"the hunter keeps out of his reach when balls are left", PlayerKind::HUNTER, LAST_BALL_BUT_ONE,
          at(0, 0, HEADING_EAST), at(2, 0, HEADING_WEST), CMD_TURN_BACK},
     };
     for (const Situation& s : situations) EXPECT_EQ(choiceIn(s), s.expected) << s.what;
+}
+
+// With the corridor seen whole, the one ball lies beyond him: the grazer
+// walks on toward him, to bite him out of its way, where it would turn back.
+TEST(ComputerPlayers, TheGrazerWalksUpToHimWithEveryBallBeyondHim) {
+    buildPerspectiveTables();
+    const Situation s{"", PlayerKind::GRAZER, BALL_DOWN_THE_BEND, at(0, 0, HEADING_EAST), at(3, 1, HEADING_SOUTH),
+                      CMD_NONE};
+    EXPECT_EQ(choiceIn(s), s.expected);
 }
 
 // The other player steps up behind it in the corridor, the ball between them:

@@ -6,11 +6,11 @@ namespace {
 
 // In strength order: each reacts sooner and keeps more of what it saw than
 // the one before.
-constexpr Perception WANDERER_EYES{78, 0, false, false, false, 0.25f, false, false, 0};
-constexpr Perception GRAZER_EYES{56, 0, false, false, false, 0.15f, false, false, 2};
-constexpr Perception EATER_EYES{34, 8, true, true, true, 0.08f, false, false, 2};
-constexpr Perception HUNTER_EYES{12, KEEPS_WHOLE_MAZE, true, true, true, 0.03f, true, false, 4};
-constexpr Perception MASTER_EYES{0, KEEPS_WHOLE_MAZE, true, true, true, 0.0f, true, true, 6};
+constexpr Perception WANDERER_EYES{78, 0, false, false, false, false, 0.25f, false, false, 0};
+constexpr Perception GRAZER_EYES{56, 0, false, false, false, true, 0.15f, false, false, 2};
+constexpr Perception EATER_EYES{34, 8, true, true, true, true, 0.08f, false, false, 2};
+constexpr Perception HUNTER_EYES{12, KEEPS_WHOLE_MAZE, true, true, true, true, 0.03f, true, false, 4};
+constexpr Perception MASTER_EYES{0, KEEPS_WHOLE_MAZE, true, true, true, true, 0.0f, true, true, 6};
 
 bool nextTo(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1; }
 
@@ -134,6 +134,8 @@ void Mind::takeIn(int64_t now) {
         const Screenful& s = pending.front();
         for (const SeenSide& side : s.sides) maze.learnSide(side.cell, side.toward, side.open);
         for (const SeenBall& ball : s.balls) maze.learnBall(ball.cell, ball.ball);
+        if (eyes.readsBallMap)
+            for (const SeenBall& ball : s.mapBalls) maze.learnBall(ball.cell, ball.ball);
         maze.learnBall(s.own, false);
         if (eyes.watchesTrail) {
             maze.learnBall(s.other, false);

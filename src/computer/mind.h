@@ -21,6 +21,7 @@ struct Perception {
     bool watchesTrail;      // it follows the other's coordinates line: the passages he takes, the balls he eats
     bool readsHisSteps;     // and tells from his steps the way he faces
     bool countsUnseenBalls;  // it goes for balls it has not seen, as every cell had one at the start
+    bool readsBallMap;       // it takes in the ball map, not only its corridor view
     float lateTurnChance;    // how often its key for a turn comes a turn late
     bool keepsBiteReady;     // walking on, it keeps a bite pending for him stepping up to it
     bool weighsEachWayHeMayFace;  // unsure of the way he faces, it fears each way he may face alike

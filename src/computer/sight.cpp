@@ -49,7 +49,7 @@ void lookAtTheBallMap(const PlayerState& me, Screenful& into) {
         for (int16_t j = -MAP_REACH; j <= MAP_REACH; ++j) {
             if (i * i + j * j > reach * reach) continue;
             const Cell c{static_cast<int16_t>(me.x + i), static_cast<int16_t>(me.y + j)};
-            if (insideLevel(c)) into.balls.push_back({c, (game.maze[c.x][c.y] & CELL_BALL) != 0});
+            if (insideLevel(c)) into.mapBalls.push_back({c, (game.maze[c.x][c.y] & CELL_BALL) != 0});
         }
     }
 }
@@ -69,6 +69,7 @@ void lookAtScreen(int16_t viewer, bool viewDrawn, int64_t tick, Screenful& into)
     into.viewDrawn = viewDrawn;
     into.sides.clear();
     into.balls.clear();
+    into.mapBalls.clear();
     into.otherHeading.reset();
     into.own = cellOf(me);
     into.other = cellOf(him);

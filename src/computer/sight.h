@@ -27,7 +27,8 @@ struct Screenful {
     int64_t tick = 0;       // when the screen showed it
     bool viewDrawn = false;  // his own view and ball map were drawn just now
     std::vector<SeenSide> sides;
-    std::vector<SeenBall> balls;
+    std::vector<SeenBall> balls;     // down the corridor
+    std::vector<SeenBall> mapBalls;  // on the ball map
     Cell own{}, other{};
     std::optional<Heading> otherHeading;  // his look in the corridor view
     int16_t ballsLeft = 0;
