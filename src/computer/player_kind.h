@@ -15,8 +15,10 @@ inline constexpr std::array<std::string_view, 6> PLAYER_KIND_NAMES{"human", "wan
 // A line on how each kind plays, in the same order, for --help and the manual.
 inline constexpr std::array<std::string_view, 6> PLAYER_KIND_SUMMARIES{
     "a person at the keyboard (the default)",
-    "roams to where it has not been, slow to react, and now and then goes the wrong way",
-    "goes for the balls it has seen on its ball map and down its corridor, and for the other two steps away",
+    "roams to where it has not been, minding its corridor view and not the ball map, slow to react, and now "
+    "and then goes the wrong way",
+    "goes for the balls it has seen on its ball map and down its corridor, and for the other two steps away or "
+    "with every ball beyond him",
     "heads for the nearest ball by the shortest way it knows, keeping the maze near its start in mind, and "
     "walks up to bite the other two steps away",
     "keeps the whole maze in mind and watches the other player: hunts him down from four steps, bites, keeps "

@@ -1,6 +1,7 @@
 // The wanderer explores: it heads for the nearest cell it has not yet seen
-// empty, takes a ball it sees beside it, bites the other right ahead, keeps out of his mouth when it
-// sees him face it, and now and then goes the wrong way.
+// empty down its corridor (it never looks at the ball map), takes a ball it
+// has seen beside it, bites the other right ahead, keeps out of his mouth
+// when it sees him face it, and now and then goes the wrong way.
 #include "computer/senses.h"
 
 namespace {
