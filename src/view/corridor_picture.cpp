@@ -48,22 +48,11 @@ Opening openingOf(const Sight& sight, const Side& side, int16_t d) {
     return sidePassageGoesOn(sight, side, d) ? Opening::PASSAGE : Opening::SIDE_CELL;
 }
 
-// The corridor as far as the first cell closed ahead. No open bit leads out
-// of the maze, so it ends at a wall within it.
-CorridorShape corridorShape(const Sight& sight, const Side& right, const Side& left) {
-    CorridorShape shape{};
-    shape.xo = halfScreenLeft(game.currentPlayer);
-    while ((cellAt(sight, shape.wallDepth) & sight.wayAhead) != 0) ++shape.wallDepth;
-    shape.nearCells = std::min<int16_t>(static_cast<int16_t>(shape.wallDepth + 1), FAR_DEPTH);
-    for (int16_t d = 0; d < shape.nearCells; ++d) {
-        shape.right[d] = openingOf(sight, right, d);
-        shape.left[d] = openingOf(sight, left, d);
-    }
-    return shape;
-}
-
 }  // namespace
 
+// One walk down the corridor as far as the first cell closed ahead, each
+// cell read once; no open bit leads out of the maze, so it ends at a wall
+// within it. Then the near sides' openings.
 CorridorPicture corridorPictureToward(Heading h) {
     const int16_t p = game.currentPlayer;
     const PlayerState& viewer = game.players[p];
@@ -73,20 +62,30 @@ CorridorPicture corridorPictureToward(Heading h) {
     const Side left = sideToward(leftOf(h));
 
     CorridorPicture picture{};
-    picture.shape = corridorShape(sight, right, left);
     picture.look = Look::BACK;
-    const int16_t wallDepth = picture.shape.wallDepth;
-    for (int16_t d = 0; d <= wallDepth; ++d) {
-        picture.rightOpens[static_cast<std::size_t>(d)] = sideOpen(sight, right, d);
-        picture.leftOpens[static_cast<std::size_t>(d)] = sideOpen(sight, left, d);
-    }
-    for (int16_t d = 1; d <= wallDepth; ++d) {
-        if (other.x == cellX(sight, d) && other.y == cellY(sight, d)) {
+    CorridorShape& shape = picture.shape;
+    shape.xo = halfScreenLeft(p);
+    for (int16_t d = 0;; ++d) {
+        const int16_t x = cellX(sight, d), y = cellY(sight, d);
+        const int16_t cell = game.maze[x][y];
+        const auto depth = static_cast<std::size_t>(d);
+        picture.rightOpens.set(depth, (cell & right.openBit) != 0);
+        picture.leftOpens.set(depth, (cell & left.openBit) != 0);
+        if (d > 0 && other.x == x && other.y == y) {
             picture.seen[d] = Sighting::OTHER_PLAYER;
             picture.look = lookBetween(viewer.heading, other.heading);
-        } else if ((cellAt(sight, d) & CELL_BALL) != 0) {
+        } else if (d > 0 && (cell & CELL_BALL) != 0) {
             picture.seen[d] = Sighting::BALL;
         }
+        if ((cell & sight.wayAhead) == 0) {
+            shape.wallDepth = d;
+            break;
+        }
+    }
+    shape.nearCells = std::min<int16_t>(static_cast<int16_t>(shape.wallDepth + 1), FAR_DEPTH);
+    for (int16_t d = 0; d < shape.nearCells; ++d) {
+        shape.right[d] = openingOf(sight, right, d);
+        shape.left[d] = openingOf(sight, left, d);
     }
     return picture;
 }
