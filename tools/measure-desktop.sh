@@ -184,14 +184,19 @@ stop_x_session
 fi
 
 # --- By window size, on the software path ---
-# Each size: the virtual display, the options that give the window, its name.
+# Each size: the virtual display, the options that give the window, its name,
+# the box the picture fills in it.
 SIZES=(
-  "800x600 --scale 1|640 x 480"
-  "1920x1080 --scale 2|1280 x 960"
-  "1920x1080 --fullscreen|1920 x 1080 fullscreen"
-  "3840x2160 --scale 4|2560 x 1920"
-  "3840x2160 --fullscreen|3840 x 2160 fullscreen"
+  "800x600 --scale 1|640 x 480|640 480"
+  "1920x1080 --scale 2|1280 x 960|1280 960"
+  "1920x1080 --fullscreen|1920 x 1080 fullscreen|1440 1080"
+  "3840x2160 --scale 4|2560 x 1920|2560 1920"
+  "3840x2160 --fullscreen|3840 x 2160 fullscreen|2880 2160"
 )
+name_of() { local rest=${1#*|}; echo "${rest%%|*}"; }
+box_of() { echo "${1##*|}"; }
+ENLARGING=$BUILD/vok-tirn-x-enlarging
+declare -A ENLARGED
 declare -A BY_SIZE
 # measure_size BUILD KEY OPTIONS...: into BY_SIZE[KEY,...].
 measure_size() {
@@ -247,6 +252,9 @@ if runs_part sizes; then
     start_x_session "$WORK" || { echo "no X session at $X_SCREEN: $X_FAILURE"; exit 1; }
     measure_size "$BUILD" "now-$size" "${options[@]}"
     [ -z "$BEFORE" ] || measure_size "$BEFORE" "before-$size" "${options[@]}"
+    # The X server's ways of enlarging the picture into this box, timed alone.
+    # shellcheck disable=SC2046
+    [ -x "$ENLARGING" ] && ENLARGED[$size]=$("$ENLARGING" $(box_of "$size") 30)
     stop_x_session
   done
   echo
@@ -256,9 +264,23 @@ if runs_part sizes; then
   echo "|---|---|---|---|---|---|---|---|"
   pair() { printf '%s' "${BY_SIZE[now-$1,$2]}"; [ -z "$BEFORE" ] || printf ' \| %s' "${BY_SIZE[before-$1,$2]}"; }
   for size in "${SIZES[@]}"; do
-    printf '| %s | %s | %s | %s | %s | %s | %s | %s |\n' "${size#*|}" "$(pair "$size" start)" "$(pair "$size" first)" \
+    printf '| %s | %s | %s | %s | %s | %s | %s | %s |\n' "$(name_of "$size")" "$(pair "$size" start)" "$(pair "$size" first)" \
       "$(pair "$size" present)" "$(pair "$size" full)" "$(pair "$size" share)" "$(pair "$size" rss)" "$(pair "$size" cpu)"
   done
+  if [ -x "$ENLARGING" ]; then
+    echo
+    echo "The X server's ways of enlarging the 640 x 480 picture, each timed alone, 30 rounds in turn (ms, least / median):"
+    echo
+    echo "| window | box | the server's scaling (the way now) | across, then each row copied | the picture sent | a copy of the box | a fill of the box |"
+    echo "|---|---|---|---|---|---|---|"
+    for size in "${SIZES[@]}"; do
+      # "W x H box, R rounds, ms (least, median): NAME LEAST MEDIAN ..."
+      awk -v name="$(name_of "$size")" -F': ' '{ n = split($2, f, " "); if (n == 0) { print "| " name " | - |"; next }
+        line = "| " name " | " $1
+        sub(/ box.*/, "", line); for (i = 1; i + 2 <= n; i += 3) line = line " | " f[i + 1] " / " f[i + 2]
+        print line " |" }' <<<"${ENLARGED[$size]:-}"
+    done
+  fi
 fi
 
 # --- The corridor view's cost in fills of its square ---
