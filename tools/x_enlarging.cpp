@@ -8,6 +8,8 @@
 //            then each window row copied from its row there (CopyArea)
 //   upload   the picture sent to its pixmap through shared memory, the rest
 //            of a whole present's work on the server
+//   shared   the composite of enlarge from a pixmap whose pixels are the
+//            shared memory itself (MIT-SHM's pixmaps), which needs no upload
 //   copy     the box copied whole from a pixmap of its size: the server's
 //            plain copy of as many pixels
 //   fill     the box filled with one colour: the server's plain write
@@ -111,7 +113,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     shared.shmaddr = image->data = static_cast<char*>(at);
-    shared.readOnly = True;
+    shared.readOnly = False;  // a pixmap over the segment needs it writable
     XShmAttach(display, &shared);
     auto* pixels = reinterpret_cast<uint32_t*>(image->data);
     for (int i = 0; i < WIDTH * HEIGHT; ++i) pixels[i] = (static_cast<uint32_t>(i) * 2654435761u) >> 8;
@@ -119,6 +121,15 @@ int main(int argc, char** argv) {
     XShmPutImage(display, picture, gc, image, 0, 0, 0, 0, WIDTH, HEIGHT, False);
     const Picture source = XRenderCreatePicture(display, picture, format, 0, nullptr);
     XRenderSetPictureFilter(display, source, FilterNearest, nullptr, 0);
+    int major = 0, minor = 0;
+    Bool sharedPixmaps = False;
+    XShmQueryVersion(display, &major, &minor, &sharedPixmaps);
+    Picture sharedSource = 0;
+    if (sharedPixmaps && XShmPixmapFormat(display) == ZPixmap) {
+        const Pixmap sharedPicture = XShmCreatePixmap(display, window, image->data, &shared, WIDTH, HEIGHT, 24);
+        sharedSource = XRenderCreatePicture(display, sharedPicture, format, 0, nullptr);
+        XRenderSetPictureFilter(display, sharedSource, FilterNearest, nullptr, 0);
+    }
     XTransform enlarged = scaleBy(WIDTH, boxWidth, HEIGHT, boxHeight);
     XTransform across = scaleBy(WIDTH, boxWidth, HEIGHT, HEIGHT);
 
@@ -144,6 +155,13 @@ int main(int argc, char** argv) {
          },
          {}},
         {"upload", [&] { XShmPutImage(display, picture, gc, image, 0, 0, 0, 0, WIDTH, HEIGHT, False); }, {}},
+        {"shared",
+         [&] {
+             if (!sharedSource) return;
+             XRenderSetPictureTransform(display, sharedSource, &enlarged);
+             XRenderComposite(display, PictOpSrc, sharedSource, 0, windowPicture, 0, 0, 0, 0, 0, 0, width, height);
+         },
+         {}},
         {"copy", [&] { XCopyArea(display, whole, window, gc, 0, 0, width, height, 0, 0); }, {}},
         {"fill",
          [&] {

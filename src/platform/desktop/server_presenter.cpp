@@ -27,9 +27,16 @@ struct ServerPresenter::Server {
     // Where the server can read the image from memory shared with it (MIT-SHM);
     // otherwise the image goes through the connection, in the presenter's own pixels.
     bool canShare = false;
+    // Where the server also makes pixmaps of shared memory: the pixmap's
+    // pixels are then the image's own, and nothing is sent to it.
+    bool canSharePixmap = false;
+    bool pixmapShared = false;
     XShmSegmentInfo shared{};
 
     void freePicture() {
+        // The pixmap first: a shared one holds the segment on the server.
+        if (source) XRenderFreePicture(display, source);
+        if (pixmap) XFreePixmap(display, pixmap);
         if (shared.shmaddr) {
             XShmDetach(display, &shared);
             XSync(display, False);
@@ -40,11 +47,10 @@ struct ServerPresenter::Server {
             image->data = nullptr;  // not Xlib's to free
             XDestroyImage(image);
         }
-        if (source) XRenderFreePicture(display, source);
-        if (pixmap) XFreePixmap(display, pixmap);
         image = nullptr;
         source = 0;
         pixmap = 0;
+        pixmapShared = false;
     }
     ~Server() {
         freePicture();
@@ -81,8 +87,11 @@ bool localServer(Display* display) {
     return name && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
 }
 
-// An image of the picture's size in a segment shared with the server, or null.
-XImage* sharedImage(Display* display, Visual* visual, int depth, int width, int height, XShmSegmentInfo& shared) {
+// An image of the picture's size in a segment shared with the server, or
+// null. Writable by the server where a pixmap is to be made of it (the
+// server never draws into that pixmap).
+XImage* sharedImage(Display* display, Visual* visual, int depth, int width, int height, bool writable,
+                    XShmSegmentInfo& shared) {
     XImage* image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &shared,
                                     static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (!image) return nullptr;
@@ -96,7 +105,7 @@ XImage* sharedImage(Display* display, Visual* visual, int depth, int width, int 
         return nullptr;
     }
     shared.shmaddr = image->data = static_cast<char*>(at);
-    shared.readOnly = True;
+    shared.readOnly = writable ? False : True;
     XSync(display, False);
     sharingFailed = false;
     const auto previous = XSetErrorHandler(noteSharingFailed);
@@ -112,6 +121,26 @@ XImage* sharedImage(Display* display, Visual* visual, int depth, int width, int 
     XDestroyImage(image);
     shared = {};
     return nullptr;
+}
+
+// Whether the server makes pixmaps of shared memory in the image's layout.
+bool sharesPixmaps(Display* display) {
+    int major = 0, minor = 0;
+    Bool pixmaps = False;
+    return XShmQueryVersion(display, &major, &minor, &pixmaps) && pixmaps && XShmPixmapFormat(display) == ZPixmap;
+}
+
+// A pixmap whose pixels are the shared image's, or 0 where the server refuses it.
+Pixmap sharedPixmap(Display* display, Drawable on, XImage* image, XShmSegmentInfo& shared, int depth) {
+    XSync(display, False);
+    sharingFailed = false;
+    const auto previous = XSetErrorHandler(noteSharingFailed);
+    const Pixmap pixmap =
+        XShmCreatePixmap(display, on, image->data, &shared, static_cast<unsigned>(image->width),
+                         static_cast<unsigned>(image->height), static_cast<unsigned>(depth));
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return sharingFailed ? 0 : pixmap;
 }
 
 }  // namespace
@@ -164,6 +193,7 @@ bool ServerPresenter::open(SDL_Window* w, std::string& why) {
     server->depth = attributes.depth;
     server->format = format;
     server->canShare = XShmQueryExtension(display) && localServer(display);
+    server->canSharePixmap = server->canShare && sharesPixmaps(display);
     server->windowPicture = XRenderCreatePicture(display, server->window, format, 0, nullptr);
     window = w;
     return true;
@@ -173,12 +203,18 @@ void ServerPresenter::holdPicture(int width, int height) {
     if (width == pictureWidth && height == pictureHeight && server->pixmap) return;
     Server& x = *server;
     x.freePicture();
-    x.pixmap = XCreatePixmap(x.display, x.window, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                             static_cast<unsigned>(x.depth));
+    x.image = x.canShare ? sharedImage(x.display, x.visual, x.depth, width, height, x.canSharePixmap, x.shared) : nullptr;
+    if (x.image && x.canSharePixmap) {
+        x.pixmap = sharedPixmap(x.display, x.window, x.image, x.shared, x.depth);
+        x.pixmapShared = x.pixmap != 0;
+        x.canSharePixmap = x.pixmapShared;  // refused once, not asked again
+    }
+    if (!x.pixmap)
+        x.pixmap = XCreatePixmap(x.display, x.window, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                 static_cast<unsigned>(x.depth));
     if (!x.gc) x.gc = XCreateGC(x.display, x.pixmap, 0, nullptr);
     x.source = XRenderCreatePicture(x.display, x.pixmap, x.format, 0, nullptr);
     XRenderSetPictureFilter(x.display, x.source, FilterNearest, nullptr, 0);
-    x.image = x.canShare ? sharedImage(x.display, x.visual, x.depth, width, height, x.shared) : nullptr;
     if (x.image) {
         pixels = reinterpret_cast<uint32_t*>(x.image->data);
         ownPixels.clear();
@@ -197,19 +233,24 @@ void ServerPresenter::holdPicture(int width, int height) {
     transformAcross = transformDown = nullptr;
 }
 
-void ServerPresenter::send(const IndexedPicture& picture, PixelBox rect) {
+void ServerPresenter::convert(const IndexedPicture& picture, PixelBox rect) {
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         const auto row = static_cast<std::size_t>(y);
         convertRow(picture.pixels.data() + row * static_cast<std::size_t>(picture.width) + rect.x, rect.width, colours,
                    pixels + row * static_cast<std::size_t>(pitch) + rect.x);
     }
+}
+
+void ServerPresenter::send(PixelBox rect) {
     Server& x = *server;
+    // A shared pixmap has the pixels already. The server has read the shared
+    // pixels (the image's, the pixmap's) by the time display() returns, before
+    // any of them is written again.
+    if (!unscaled && x.pixmapShared) return;
     const auto width = static_cast<unsigned>(rect.width), height = static_cast<unsigned>(rect.height);
     // At scale 1 the picture goes straight into the window.
     const Drawable to = unscaled ? x.window : x.pixmap;
     const int toX = rect.x + (unscaled ? scaler.box().x : 0), toY = rect.y + (unscaled ? scaler.box().y : 0);
-    // The server has read the shared image by the time display() returns,
-    // before any of it is written again.
     if (x.shared.shmaddr)
         XShmPutImage(x.display, to, x.gc, x.image, rect.x, rect.y, toX, toY, width, height, False);
     else
@@ -280,8 +321,10 @@ void ServerPresenter::draw(const IndexedPicture& picture, std::span<const PixelB
         changed = std::span(&all, 1);
         paintBorders(width, height);
     }
+    // Every changed pixel is converted before the server is asked to read any.
+    for (const PixelBox& rect : changed) convert(picture, rect);
     for (const PixelBox& rect : changed) {
-        send(picture, rect);
+        send(rect);
         const PixelBox drawn = scaler.windowRectOf(rect);
         if (!unscaled && drawn.width > 0 && drawn.height > 0) scaleInto(drawn);
     }
@@ -306,7 +349,8 @@ bool ServerPresenter::open(SDL_Window*, std::string& why) {
     return false;
 }
 void ServerPresenter::holdPicture(int, int) {}
-void ServerPresenter::send(const IndexedPicture&, PixelBox) {}
+void ServerPresenter::convert(const IndexedPicture&, PixelBox) {}
+void ServerPresenter::send(PixelBox) {}
 void ServerPresenter::scaleInto(PixelBox) {}
 void ServerPresenter::paintBorders(int, int) {}
 void ServerPresenter::draw(const IndexedPicture&, std::span<const PixelBox>) {}

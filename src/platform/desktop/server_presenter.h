@@ -1,7 +1,8 @@
 // The software path on an X server with the RENDER extension: the picture
-// goes to the server at its own size, through the palette, and the server
-// enlarges it into the window and paints the letterbox's borders, so the
-// program holds no pixels of the window's size. No OpenGL is loaded.
+// goes to the server at its own size, through the palette (on a local server
+// into a pixmap of memory shared with it), and the server enlarges it into
+// the window and paints the letterbox's borders, so the program holds no
+// pixels of the window's size. No OpenGL is loaded.
 #pragma once
 
 #include <memory>
@@ -29,8 +30,10 @@ private:
 
     // The server's copy of a picture of the size, made anew when it changes.
     void holdPicture(int width, int height);
-    // Sends the changed rectangle of the picture (its pixels) to the server's copy.
-    void send(const IndexedPicture& picture, PixelBox rect);
+    // The changed rectangle of the picture through the palette into `pixels`.
+    void convert(const IndexedPicture& picture, PixelBox rect);
+    // Sends the converted rectangle to the server's copy (or, at scale 1, the window).
+    void send(PixelBox rect);
     // Has the server scale its copy into the rectangle of the box (window pixels).
     void scaleInto(PixelBox drawn);
     void paintBorders(int windowWidth, int windowHeight);
