@@ -271,8 +271,8 @@ if runs_part sizes; then
     echo
     echo "The X server's ways of enlarging the 640 x 480 picture, each timed alone, 30 rounds in turn (ms, least / median):"
     echo
-    echo "| window | box | the server's scaling (the way now) | across, then each row copied | the picture sent | a copy of the box | a fill of the box |"
-    echo "|---|---|---|---|---|---|---|"
+    echo "| window | box | the server's scaling from a pixmap | across, then each row copied | the picture sent to a pixmap | the scaling from a pixmap of shared memory | a copy of the box | a fill of the box |"
+    echo "|---|---|---|---|---|---|---|---|"
     for size in "${SIZES[@]}"; do
       # "W x H box, R rounds, ms (least, median): NAME LEAST MEDIAN ..."
       awk -v name="$(name_of "$size")" -F': ' '{ n = split($2, f, " "); if (n == 0) { print "| " name " | - |"; next }

@@ -61,7 +61,8 @@ struct Way {
 int main(int argc, char** argv) {
     int boxWidth = 0, boxHeight = 0, rounds = 20;
     if (argc < 3 || argc > 4 || !readNumber(argv[1], 1, LARGEST_BOX, boxWidth) ||
-        !readNumber(argv[2], 1, LARGEST_BOX, boxHeight) || (argc == 4 && !readNumber(argv[3], 1, MOST_ROUNDS, rounds))) {
+        !readNumber(argv[2], 1, LARGEST_BOX, boxHeight) ||
+        (argc == 4 && !readNumber(argv[3], 1, MOST_ROUNDS, rounds))) {
         std::fprintf(stderr, "usage: %s BOX_WIDTH BOX_HEIGHT [ROUNDS] (sides 1 to %d, rounds 1 to %d)\n", argv[0],
                      LARGEST_BOX, MOST_ROUNDS);
         return 2;
@@ -104,8 +105,8 @@ int main(int argc, char** argv) {
     // The picture in shared memory, varied pixels, and its pixmap.
     XShmSegmentInfo shared{};
     XImage* image = XShmCreateImage(display, visual, 24, ZPixmap, nullptr, &shared, WIDTH, HEIGHT);
-    shared.shmid = image ? shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * HEIGHT, IPC_CREAT | 0600)
-                         : -1;
+    const auto bytes = image ? static_cast<std::size_t>(image->bytes_per_line) * HEIGHT : 0;
+    shared.shmid = image ? shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600) : -1;
     void* at = shared.shmid >= 0 ? shmat(shared.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
     if (shared.shmid >= 0) shmctl(shared.shmid, IPC_RMID, nullptr);
     if (at == reinterpret_cast<void*>(-1) || image->bits_per_pixel != 32) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The software path's two ways into the window give the very same pixels: the
-# X server enlarging the picture (its RENDER extension; the picture sent in
-# shared memory or, without MIT-SHM, through the connection) and the game
+# X server enlarging the picture (its RENDER extension; the picture in a
+# pixmap of shared memory or, without MIT-SHM, sent through the connection) and the game
 # writing the window's own pixels, which it falls back to on a server without
 # RENDER and says so. The 640 x 480 title and the 320 x 200 maze, each replayed to a
 # still picture, at scales 1 to 6, in windows of odd sizes and shapes and on
@@ -78,7 +78,7 @@ capture() {  # capture FILE
 }
 
 # Each way: the game replays each picture, then the window takes every size.
-# server: the server enlarges the picture, sent in shared memory; unshared:
+# server: the server enlarges the picture, a pixmap of shared memory; unshared:
 # likewise, the picture sent through the connection (a server without
 # MIT-SHM, as over a network); own: the window's own pixels.
 for way in server unshared own; do

@@ -203,7 +203,8 @@ void ServerPresenter::holdPicture(int width, int height) {
     if (width == pictureWidth && height == pictureHeight && server->pixmap) return;
     Server& x = *server;
     x.freePicture();
-    x.image = x.canShare ? sharedImage(x.display, x.visual, x.depth, width, height, x.canSharePixmap, x.shared) : nullptr;
+    x.image =
+        x.canShare ? sharedImage(x.display, x.visual, x.depth, width, height, x.canSharePixmap, x.shared) : nullptr;
     if (x.image && x.canSharePixmap) {
         x.pixmap = sharedPixmap(x.display, x.window, x.image, x.shared, x.depth);
         x.pixmapShared = x.pixmap != 0;
