@@ -11,7 +11,9 @@
 # present, a present in play, a full present (the pause mark shown and taken
 # away), peak memory and the CPU of the game and of the X server in play, beside the same figures of
 # BEFORE_BUILD_DIR when given (another build, for instance of an earlier
-# commit), the two measured in turn in the same virtual displays.
+# commit), the two measured in turn in the same virtual displays, and in each
+# display the X server's ways of enlarging the picture into that box, timed
+# alone by BUILD_DIR's vok-tirn-x-enlarging.
 # Usage: tools/measure-desktop.sh [BUILD_DIR [BEFORE_BUILD_DIR]] (default
 # build). The figures come from the host's trace (VOK_TIRN_TRACE) and /proc;
 # they are reported, not checked. X_SCREEN (default 1920x1080) sets the
