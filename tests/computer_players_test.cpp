@@ -123,6 +123,20 @@ const std::vector<std::string_view> BALL_DOWN_THE_BEND = {
     "+--+--+--+--+",
 };
 
+// A corridor east along the top row and down the east side to the right
+// player's start cell, and on west from it; balls at (1,0) and (3,2).
+const std::vector<std::string_view> DOWN_TO_HIS_START = {
+    "+--+--+--+--+",
+    "|   o       |",
+    "+--+--+--+  +",
+    "|  |  |  |  |",
+    "+--+--+--+  +",
+    "|  |  |  |o |",
+    "+--+--+--+  +",
+    "|  |  |     |",
+    "+--+--+--+--+",
+};
+
 TEST(ComputerPlayers, ChooseAsTheSituationAsks) {
     const Situation situations[] = {
         {"the eater walks on to the corner", PlayerKind::EATER, BALL_ROUND_THE_CORNER, at(1, 0, HEADING_EAST),
@@ -151,6 +165,10 @@ TEST(ComputerPlayers, ChooseAsTheSituationAsks) {
          LAST_BALL, at(0, 0, HEADING_EAST), at(2, 0, HEADING_WEST), CMD_BITE},
         {"the hunter keeps out of his reach when balls are left", PlayerKind::HUNTER, LAST_BALL_BUT_ONE,
          at(0, 0, HEADING_EAST), at(2, 0, HEADING_WEST), CMD_TURN_BACK},
+        {"the hunter steps up beside him on his start cell, him facing away", PlayerKind::HUNTER, DOWN_TO_HIS_START,
+         at(3, 1, HEADING_SOUTH), at(3, 3, HEADING_WEST), CMD_NONE},
+        {"the master keeps out of the cell beside him where he could turn and bite it first", PlayerKind::MASTER,
+         DOWN_TO_HIS_START, at(3, 1, HEADING_SOUTH), at(3, 3, HEADING_WEST), CMD_TURN_BACK},
     };
     for (const Situation& s : situations) EXPECT_EQ(choiceIn(s), s.expected) << s.what;
 }

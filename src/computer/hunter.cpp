@@ -3,7 +3,9 @@
 // when he is a few steps away, gets out of his way when he is coming at it, never
 // stands where he can bite it on his next turn if it can help it, and never
 // walks into a dead end with him near its mouth; kept from the balls too long,
-// it takes its chances. The master plays the same game, reacting at once.
+// it takes its chances. The master plays the same game, reacting at once, and
+// reckons with his turn too: it never steps next to him where he could turn
+// and bite it before it can step on.
 #include <algorithm>
 
 #include "computer/senses.h"
@@ -39,12 +41,13 @@ struct Situation {
     Cell there;
     std::optional<Heading> otherHeading;  // as far as it can tell
     uint8_t otherHeadings;                // the ways he may face
-    bool weighsEachWay;                   // fears each of them alike; else only the one it is sure of
+    bool weighsEachWay;                   // fears each of them alike, and his turn; else only the way it is sure of
     int16_t apart;                        // steps between them
     bool afraid;
     bool chasing;
     bool mouthGuarded;  // he is near the mouth of any dead end it might enter
     bool desperate;     // so long without a ball that it no longer minds his bite
+    bool spared = false;  // it does not bite him: he is on his start cell, or just bitten
 };
 
 // How likely he can bite a player in cell c on his next turn: c must be the
@@ -90,6 +93,16 @@ Cell wayInFromHim(const Mind& mind, const Situation& s) {
     return c;
 }
 
+// Stepping toward h into a cell next to him from which it cannot step on at
+// its next action (a wall ahead, or him where it does not bite him): he turns
+// to face that cell before it can turn to leave, and bites.
+bool cornered(const Mind& mind, const Situation& s, Cell next, Heading h) {
+    if (mind.toOther.at(next) != 1) return false;
+    const Cell onward = neighbourToward(next, h);
+    if (onward == s.there) return s.spared;
+    return !mind.maze.knownOpen(next, h);
+}
+
 float worth(Mind& mind, const Situation& s, Heading facing, Heading h) {
     // A turn back toward a wall is a wait: it stays where it is.
     const Cell next = mind.maze.knownOpen(s.here, h) ? neighbourToward(s.here, h) : s.here;
@@ -102,9 +115,10 @@ float worth(Mind& mind, const Situation& s, Heading facing, Heading h) {
     if (s.afraid) score += FEAR_WEIGHT * capped(mind.toOther.at(next), OTHER_CAP);
     if (s.chasing) score -= CHASE_WEIGHT * capped(mind.toOther.at(next), OTHER_CAP);
     if (!s.desperate) score -= BITTEN_COST * biteRiskAt(s, mind.toOther, after);
-    if (!steps) score -= IMPATIENCE * static_cast<float>(mind.turnsInCell);
     // The last ball ends the level at once, wherever it lies.
     const bool lastBall = mind.ballsLeft == 1 && mind.believesBall(next);
+    if (s.weighsEachWay && !s.desperate && !lastBall && steps && cornered(mind, s, next, h)) score -= BITTEN_COST;
+    if (!steps) score -= IMPATIENCE * static_cast<float>(mind.turnsInCell);
     if (s.mouthGuarded && !lastBall && next != s.here && mind.toOther.at(next) > s.apart &&
         leadsIntoDeadEnd(mind.maze, s.here, h))
         score -= TRAP_COST;
@@ -136,6 +150,7 @@ PlayerCommand chooseLikeHunter(Mind& mind) {
     // its fear and the dead ends, at last the bites too.
     const bool bold = mind.turnsHungry >= HUNGER_LIMIT;
     s.desperate = mind.turnsHungry >= DESPERATION;
+    s.spared = senses.onHisStart || mind.bitSinceBall;
     s.afraid = !bold && !winsFaceOff && ((s.apart <= FEAR_RADIUS && comingAtMe) || (s.apart <= 1 && !s.otherHeading));
     // It hunts him down any way round, from as far as its kind reaches, but
     // only what it may bite: one sent back to his start cell is not chased

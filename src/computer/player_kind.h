@@ -24,7 +24,8 @@ inline constexpr std::array<std::string_view, 6> PLAYER_KIND_SUMMARIES{
     "keeps the whole maze in mind and watches the other player: hunts him down from four steps, bites, keeps "
     "out of the way he faces, flees him coming at it",
     "plays as the hunter, reacting at once and hunting him from six steps; where it cannot tell the way he "
-    "faces, it fears each way he may face alike",
+    "faces, it fears each way he may face alike, and it never steps beside him where he could turn and bite it "
+    "first",
 };
 
 // "human", "wanderer", "grazer", "eater", "hunter", "master".
