@@ -110,21 +110,28 @@ int playDesktopGame(DesktopRequest& request) {
         else recorder.start(run);
         host.watchKeys([&](HostTime moment, std::span<const KeyPress> keys) { recorder.keys(moment, keys); });
     }
-    // The files as the game ends at the moment: false when one could not be
-    // written. Finished once: a display lost after that leaves them as they are.
+    // The files as the game ends: the recording at the moment end, the state
+    // as it stands at the moment stateAt; false when one could not be written.
+    // Finished once: a display lost after that leaves them as they are.
     std::optional<bool> filesWritten;
-    auto finishFiles = [&](HostTime end) {
+    auto finishFiles = [&](HostTime end, HostTime stateAt) {
         if (filesWritten) return *filesWritten;
         bool written = !recording || recorder.finish(end);
         if (!request.savePath.empty() &&
-            !writeWholeFile(request.savePath, stateJson(host.presentMoment(), host.ticksSinceStart()), error)) {
+            !writeWholeFile(request.savePath, stateJson(stateAt, ticksBetween(host.startMoment(), stateAt)), error)) {
             std::fprintf(stderr, "vok-tirn: %s\n", error.c_str());
             written = false;
         }
         filesWritten = written;
         return written;
     };
-    host.whenDisplayLost([&] { finishFiles(host.presentMoment()); });
+    // The game stands in a wait of its clock, its work up to the present tick
+    // done: a replay of the recording stops where that tick ends, in the
+    // same state.
+    host.whenDisplayLost([&] {
+        const HostTime end = nextTickStart(host.presentMoment());
+        finishFiles(end, end);
+    });
     if (request.replay) host.replay(request.replay->keys, request.replay->end);
     host.watchGame(gamePhase);
     useHost(host);
@@ -142,7 +149,8 @@ int playDesktopGame(DesktopRequest& request) {
     // An interrupted game has run on to a tick start, where its recording
     // ends; one that ended by itself ends before the next.
     const HostTime end = interrupted ? host.presentMoment() : nextTickStart(host.presentMoment());
-    if (!finishFiles(end) || host.displayWentAway()) status = 1;
+    if (!finishFiles(end, host.presentMoment()) || host.displayWentAway()) status = 1;
+    host.filesFinished();
     if (network) {
         host.noteInTrace(figuresLine(network->figures()));
         network->finish();

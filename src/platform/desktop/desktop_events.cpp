@@ -128,11 +128,33 @@ void DesktopHost::handleEvents() {
     presentIfDue(at);
 }
 
+void DesktopHost::waitWall(std::optional<SteadyTime> until) {
+    if (!actingHeld) {
+        waitForEvents(until);
+        return;
+    }
+    // Let go for the wait, taken back after it, also when it throws.
+    struct LetGo {
+        DesktopHost& host;
+        explicit LetGo(DesktopHost& h) : host(h) {
+            host.lettingGo = true;
+            host.acting.unlock();
+        }
+        ~LetGo() {
+            host.acting.lock();
+            host.lettingGo = false;
+        }
+        LetGo(const LetGo&) = delete;
+        LetGo& operator=(const LetGo&) = delete;
+    } letGo(*this);
+    waitForEvents(until);
+}
+
 // Waits first and handles after: an event handled here (a key typed, a pause
 // ended) changes what the caller waits for, so the call returns on it rather
 // than wait on for the next. SDL's wait returns at once for events already
 // queued.
-void DesktopHost::waitWall(std::optional<SteadyTime> until) {
+void DesktopHost::waitForEvents(std::optional<SteadyTime> until) {
     std::optional<SteadyTime> wake = until;
     // Held time in lockstep: the link lives on while nothing else moves.
     if (link && clock->held()) {

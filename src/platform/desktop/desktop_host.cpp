@@ -1,6 +1,7 @@
 #include "platform/desktop/desktop_host.h"
 
 #include <cstdio>
+#include <thread>
 
 #include "platform/desktop/ending_signals.h"
 #include "platform/desktop/time_of_day.h"
@@ -8,7 +9,19 @@
 using std::chrono::nanoseconds;
 using std::chrono::steady_clock;
 
+namespace {
+
+// The longest a thread that finds the display gone waits for the game's
+// thread to reach a wait of its clock or to finish the files: it runs on to
+// its end at once, unseen.
+constexpr std::chrono::seconds DISPLAY_LOST_WAIT{3};
+
+}  // namespace
+
 bool DesktopHost::open(const DesktopOptions& options, std::string& error) {
+    gameThread = std::this_thread::get_id();
+    acting.lock();
+    actingHeld = true;
     trace.open();
     const SteadyTime startedAt = steady_clock::now();
     startTime = options.startTime.value_or(localTimeOfDay(std::chrono::system_clock::now()));
@@ -54,25 +67,41 @@ void DesktopHost::makeClock(HostTime start, SteadyTime at) {
 }
 
 void DesktopHost::whenDisplayLost(std::function<void()> handler) {
-    window.whenDisplayLost([this, handler = std::move(handler)](bool goesOn) {
+    window.whenDisplayLost([this, handler = std::move(handler)](bool mayGoOn) {
         if (!displayGone) {
             displayGone = true;
             trace.note("display-lost");
             std::fprintf(stderr, "vok-tirn: the display went away; the game ends\n");
         }
-        // Where the program goes on, the game ends as for a closed window;
-        // where not, its files are finished here and now.
-        if (goesOn) {
+        const bool onGameThread = std::this_thread::get_id() == gameThread;
+        // Found by the game's thread in its work (a drawing half done), or
+        // in lockstep (the other machine is told where both stop), the game
+        // ends as for a closed window, running on unseen to its tick's end.
+        if (mayGoOn && (gate || (onGameThread && !lettingGo))) {
             requestEnd(0);
-            return;
+            return true;
         }
+        // Otherwise the files are finished here and now, where the game's
+        // thread stands in a wait of its clock (the display library, left
+        // to go on from there, may not survive it), or once it has
+        // finished them itself.
+        std::unique_lock settled(acting, std::defer_lock);
+        if (!onGameThread && !settled.try_lock_for(DISPLAY_LOST_WAIT)) trace.note("display-lost-unsettled");
         if (speaker.isOpen()) speaker.stop();
         handler();
         trace.close();
+        return false;
     });
 }
 
+void DesktopHost::filesFinished() {
+    if (!actingHeld) return;
+    actingHeld = false;
+    acting.unlock();
+}
+
 void DesktopHost::close() {
+    filesFinished();
     signalWaker.stop();
     gamepads.close();
     speaker.close();
@@ -121,7 +150,7 @@ void DesktopHost::reachedEnd() {
         // A replay's last moment: its last picture stays until it is put away.
         trace.note("replay-end");
         clock->hold();
-        while (!endRequested) waitWall(std::nullopt);
+        while (!endRequested) waitForEvents(std::nullopt);
     }
     throw GameInterrupted{endSignal};
 }

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 
 #include "platform/desktop/ending_signals.h"
 #include "platform/desktop/gamepads.h"
@@ -64,14 +66,20 @@ public:
     bool open(const DesktopOptions& options, std::string& error);
     void close();
 
-    // The display gone under the game: the program says so, and the game
-    // ends as for a closed window (displayWentAway() then tells it), where
-    // the display library lets the program go on; where not (or where a
-    // second connection is lost after that), the handler finishes the files
-    // at the present moment, unless they are finished already, and the
-    // program ends with status 1.
+    // The display gone under the game: the program says so. Found by the
+    // game's thread amid its work, or in lockstep, the game ends as for a
+    // closed window (displayWentAway() then tells it), where the display
+    // library lets the program go on. Otherwise (or where a second
+    // connection is lost after that) the handler finishes the files, unless
+    // they are finished already, and the program ends with status 1: on
+    // another thread once the game's thread stands in a wait of its clock,
+    // between its ticks' work, or has finished the files itself (a few
+    // seconds at most).
     void whenDisplayLost(std::function<void()> handler);
     bool displayWentAway() const { return displayGone; }
+    // The game's thread has finished the files: a display lost from now on
+    // waits for nothing.
+    void filesFinished();
 
     // Told every group of keys as it reaches the game (a recorder).
     void watchKeys(PacedClock::Delivery watcher) { keysWatcher = std::move(watcher); }
@@ -124,7 +132,10 @@ public:
 private:
     SteadyTime wallNow() override;
     void handleEvents() override;
+    // The clock's waits, between the game's work: the game's thread lets go
+    // of `acting` while it waits there.
     void waitWall(std::optional<SteadyTime> until) override;
+    void waitForEvents(std::optional<SteadyTime> until);
 
     void makeClock(HostTime start, SteadyTime at);
     void showOtherPause();
@@ -173,6 +184,12 @@ private:
     bool replaying = false;
     bool endRequested = false;
     bool displayGone = false;
+    // Held by the game's thread while it acts on the game (all but the
+    // clock's waits) until its files are finished.
+    std::recursive_timed_mutex acting;
+    bool actingHeld = false;
+    bool lettingGo = false;  // the game's thread in a wait of its clock
+    std::thread::id gameThread;
     int endSignal = 0;
     std::vector<std::string> linkNote;  // shown above the pads' news
     std::optional<LinkCare> link;

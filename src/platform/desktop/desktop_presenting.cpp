@@ -63,14 +63,14 @@ void DesktopHost::beginWait() {
 
 void DesktopHost::drew() {
     if (endRequested) return;
-    while (paused && !endRequested) waitWall(std::nullopt);
+    while (paused && !endRequested) waitForEvents(std::nullopt);
     const SteadyTime t = steady_clock::now();
     if (screen().mode == MODE_LORES) {
         // The game's time stands still while the drawing sleeps, as drawing takes none.
         if (const std::optional<SteadyTime> until = drawingPace.operation(t, framePeriod)) {
             clock->holdForDrawing();
             drawing = false;
-            while (!endRequested && steady_clock::now() < *until) waitWall(*until);
+            while (!endRequested && steady_clock::now() < *until) waitForEvents(*until);
             return;
         }
     }

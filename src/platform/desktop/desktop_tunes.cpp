@@ -30,7 +30,7 @@ void DesktopHost::playTones(std::span<const Tone> tones) {
     while (!speaker.tuneHandedOver(playedAt)) {
         if (endRequested) return;
         if (paused) {
-            waitWall(std::nullopt);
+            waitForEvents(std::nullopt);
             continue;
         }
         // Counted from the tune's end, or from the end of a pause after it.
@@ -40,7 +40,7 @@ void DesktopHost::playTones(std::span<const Tone> tones) {
             speaker.stop();
             return;
         }
-        waitWall(t + OVERDUE_TUNE_POLL);
+        waitForEvents(t + OVERDUE_TUNE_POLL);
     }
-    while (!endRequested && steady_clock::now() < playedAt) waitWall(playedAt);
+    while (!endRequested && steady_clock::now() < playedAt) waitForEvents(playedAt);
 }

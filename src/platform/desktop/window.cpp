@@ -237,7 +237,7 @@ bool Window::present() {
     return true;
 }
 
-void Window::whenDisplayLost(std::function<void(bool)> handler) { whenX11DisplayLost(window, std::move(handler)); }
+void Window::whenDisplayLost(std::function<bool(bool)> handler) { whenX11DisplayLost(window, std::move(handler)); }
 
 void Window::whenRequestRefused(std::function<void(int, int)> handler) {
     whenX11RequestRefused(window, std::move(handler));

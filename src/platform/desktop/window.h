@@ -53,10 +53,11 @@ public:
     double framePeriod() const { return framePeriodSeconds; }
 
     // The handler runs if the display goes away under the window, where the
-    // display library tells, and is told whether the program goes on (the
-    // window then shows nothing); if not, the program ends with status 1 when
-    // it returns, which may come after a call told that it goes on.
-    void whenDisplayLost(std::function<void(bool goesOn)> handler);
+    // display library tells, told whether the program may go on, and answers
+    // whether it does (the window then shows nothing); if not, the program
+    // ends with status 1 when it returns, which may come after a call that
+    // went on.
+    void whenDisplayLost(std::function<bool(bool mayGoOn)> handler);
     // The handler is told each request the display refused (the error's and
     // the request's codes), where the display library tells; the program goes on.
     void whenRequestRefused(std::function<void(int error, int request)> handler);

@@ -8,25 +8,25 @@
 
 namespace {
 
-std::function<void(bool)> lostHandler;
+std::function<bool(bool)> lostHandler;
 std::function<void(int, int)> refusedHandler;
 #if defined(SDL_VIDEO_DRIVER_X11)
 // The one connection whose loss the program goes on from: the window's.
 Display* goesOnFrom = nullptr;
-bool toldGoesOn = false;
-bool toldEnds = false;
+bool goingOn = false;
+bool ended = false;
 
 int connectionLost(Display* display) {
-    if (display == goesOnFrom) {
-        if (!toldGoesOn && !toldEnds && lostHandler) lostHandler(true);
-        toldGoesOn = true;
-        return 0;
+    const bool mayGoOn = display == goesOnFrom;
+    if (mayGoOn && goingOn) return 0;
+    if (!ended && lostHandler) {
+        if (lostHandler(mayGoOn)) {
+            goingOn = true;
+            return 0;
+        }
+        ended = true;
     }
-    // Xlib ends the program when this returns: the files are finished here.
-    if (!toldEnds && lostHandler) {
-        toldEnds = true;
-        lostHandler(false);
-    }
+    // The files are finished: the program ends here, as Xlib would.
     std::fflush(stderr);
     _exit(1);
 }
@@ -65,7 +65,7 @@ struct Xlib {
 
 }  // namespace
 
-void whenX11DisplayLost(SDL_Window* window, std::function<void(bool)> handler) {
+void whenX11DisplayLost(SDL_Window* window, std::function<bool(bool)> handler) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     const Xlib xlib(window);
     if (!xlib.library) return;

@@ -16,12 +16,13 @@
 #include <functional>
 
 // The handler runs when the connection is lost, told whether the program
-// goes on. It runs once told so, on the window's own connection; it is told
-// not (a connection the game could not give an exit handler, such as SDL's
-// second one, or an older libX11) at most once, and the program then ends
-// with status 1: after the call told that it goes on, the handler must
-// still finish the files if they are not yet finished.
-void whenX11DisplayLost(SDL_Window* window, std::function<void(bool goesOn)> handler);
+// may go on (the window's own connection, given its exit handler), and
+// answers whether it does: it may, only once. Otherwise (it chose not to, or
+// a connection the game could not give an exit handler, such as SDL's second
+// one, or an older libX11) it runs at most once, must finish the files if
+// they are not yet finished, and the program ends with status 1 when it
+// returns.
+void whenX11DisplayLost(SDL_Window* window, std::function<bool(bool mayGoOn)> handler);
 
 // Every request the server refuses is told to the handler (the error's and
 // the request's codes), and the program goes on.
