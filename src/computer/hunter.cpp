@@ -150,7 +150,7 @@ PlayerCommand chooseLikeHunter(Mind& mind) {
     // its fear and the dead ends, at last the bites too.
     const bool bold = mind.turnsHungry >= HUNGER_LIMIT;
     s.desperate = mind.turnsHungry >= DESPERATION;
-    s.spared = senses.onHisStart || mind.bitSinceBall;
+    s.spared = mind.sparesHim();
     s.afraid = !bold && !winsFaceOff && ((s.apart <= FEAR_RADIUS && comingAtMe) || (s.apart <= 1 && !s.otherHeading));
     // It hunts him down any way round, from as far as its kind reaches, but
     // only what it may bite: one sent back to his start cell is not chased

@@ -165,6 +165,8 @@ bool Mind::believesBall(Cell c) const {
     return soughtBall(maze, perception().countsUnseenBalls ? BallsSought::BELIEVED : BallsSought::SEEN, c);
 }
 
+bool Mind::sparesHim() const { return bitSinceBall || otherCell == startCellOf(static_cast<int16_t>(1 - player)); }
+
 void noteOwnTurn(Mind& mind) {
     const PlayerState& me = game.players[mind.player];
     const Cell here = cellOf(me);
@@ -210,8 +212,7 @@ PlayerCommand chooseCommand(Mind& mind) {
     // Walking on, a bite may wait pending for him to step up; but one he has
     // just had, or one on his start cell, is taken back with a turn.
     const PlayerState& me = game.players[mind.player];
-    const Cell hisStart = startCellOf(static_cast<int16_t>(1 - mind.player));
-    const bool spare = mind.bitSinceBall || mind.otherCell == hisStart;
+    const bool spare = mind.sparesHim();
     if (me.command == CMD_BITE && spare && depthAhead(mind.maze, cellOf(me), me.heading, mind.otherCell) == 1)
         return CMD_TURN_BACK;
     return mind.perception().keepsBiteReady && !spare ? CMD_BITE : CMD_NONE;

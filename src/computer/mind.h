@@ -73,6 +73,9 @@ struct Mind {
 
     const Perception& perception() const { return perceptionOf(kind); }
     bool believesBall(Cell c) const;
+    // It does not bite him now: he stands on his start cell, or it has bitten
+    // him since either of them last ate a ball.
+    bool sparesHim() const;
 };
 
 // The cell each level starts the player on.

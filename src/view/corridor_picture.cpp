@@ -30,12 +30,6 @@ int16_t cellX(const Sight& sight, int16_t depth) { return static_cast<int16_t>(s
 
 int16_t cellY(const Sight& sight, int16_t depth) { return static_cast<int16_t>(sight.y + depth * sight.step.y); }
 
-int16_t cellAt(const Sight& sight, int16_t depth) { return game.maze[cellX(sight, depth)][cellY(sight, depth)]; }
-
-bool sideOpen(const Sight& sight, const Side& side, int16_t depth) {
-    return (cellAt(sight, depth) & side.openBit) != 0;
-}
-
 // Only asked where the side is open, so the cell beside lies in the maze.
 bool sidePassageGoesOn(const Sight& sight, const Side& side, int16_t depth) {
     const int16_t besideX = static_cast<int16_t>(cellX(sight, depth) + side.beside.x);
@@ -43,8 +37,9 @@ bool sidePassageGoesOn(const Sight& sight, const Side& side, int16_t depth) {
     return (game.maze[besideX][besideY] & sight.wayAhead) != 0;
 }
 
-Opening openingOf(const Sight& sight, const Side& side, int16_t d) {
-    if (!sideOpen(sight, side, d)) return Opening::WALL;
+// The near cell's side at depth d, which the walk found open or not.
+Opening openingOf(const Sight& sight, const Side& side, bool opens, int16_t d) {
+    if (!opens) return Opening::WALL;
     return sidePassageGoesOn(sight, side, d) ? Opening::PASSAGE : Opening::SIDE_CELL;
 }
 
@@ -84,8 +79,9 @@ CorridorPicture corridorPictureToward(Heading h) {
     }
     shape.nearCells = std::min<int16_t>(static_cast<int16_t>(shape.wallDepth + 1), FAR_DEPTH);
     for (int16_t d = 0; d < shape.nearCells; ++d) {
-        shape.right[d] = openingOf(sight, right, d);
-        shape.left[d] = openingOf(sight, left, d);
+        const auto depth = static_cast<std::size_t>(d);
+        shape.right[d] = openingOf(sight, right, picture.rightOpens[depth], d);
+        shape.left[d] = openingOf(sight, left, picture.leftOpens[depth], d);
     }
     return picture;
 }

@@ -82,6 +82,19 @@ int noteSharingFailed(Display*, XErrorEvent*) {
     return 0;
 }
 
+// Makes the request with the server's refusal noted rather than fatal, and
+// waits for the answer: whether the server took it.
+template <typename Request>
+bool serverTakes(Display* display, Request request) {
+    XSync(display, False);
+    sharingFailed = false;
+    const auto previous = XSetErrorHandler(noteSharingFailed);
+    request();
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return !sharingFailed;
+}
+
 bool localServer(Display* display) {
     const char* name = DisplayString(display);
     return name && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
@@ -106,16 +119,12 @@ XImage* sharedImage(Display* display, Visual* visual, int depth, int width, int 
     }
     shared.shmaddr = image->data = static_cast<char*>(at);
     shared.readOnly = writable ? False : True;
-    XSync(display, False);
-    sharingFailed = false;
-    const auto previous = XSetErrorHandler(noteSharingFailed);
-    const bool attached = XShmAttach(display, &shared);
-    XSync(display, False);
-    XSetErrorHandler(previous);
+    bool requested = false;
+    const bool attached = serverTakes(display, [&] { requested = XShmAttach(display, &shared); }) && requested;
     // Gone once both sides let go, whatever ends the program.
     shmctl(shared.shmid, IPC_RMID, nullptr);
-    if (attached && !sharingFailed && image->bits_per_pixel == 32) return image;
-    if (attached && !sharingFailed) XShmDetach(display, &shared);
+    if (attached && image->bits_per_pixel == 32) return image;
+    if (attached) XShmDetach(display, &shared);
     shmdt(shared.shmaddr);
     image->data = nullptr;
     XDestroyImage(image);
@@ -132,15 +141,12 @@ bool sharesPixmaps(Display* display) {
 
 // A pixmap whose pixels are the shared image's, or 0 where the server refuses it.
 Pixmap sharedPixmap(Display* display, Drawable on, XImage* image, XShmSegmentInfo& shared, int depth) {
-    XSync(display, False);
-    sharingFailed = false;
-    const auto previous = XSetErrorHandler(noteSharingFailed);
-    const Pixmap pixmap =
-        XShmCreatePixmap(display, on, image->data, &shared, static_cast<unsigned>(image->width),
-                         static_cast<unsigned>(image->height), static_cast<unsigned>(depth));
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    return sharingFailed ? 0 : pixmap;
+    Pixmap pixmap = 0;
+    const bool taken = serverTakes(display, [&] {
+        pixmap = XShmCreatePixmap(display, on, image->data, &shared, static_cast<unsigned>(image->width),
+                                  static_cast<unsigned>(image->height), static_cast<unsigned>(depth));
+    });
+    return taken ? pixmap : 0;
 }
 
 }  // namespace
