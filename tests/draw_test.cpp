@@ -486,34 +486,35 @@ TEST_F(DrawTest, SpritesAreClippedToTheScreen) {
     EXPECT_EQ(screen().pixels, drawn);
 }
 
-// Rows of two windows each, on the screen and across each of its edges: every
-// pixel as the windows and the ends give it, where it lies on the screen, and
-// nothing else touched.
+// Rows of two windows each, sliding either way, on the screen and across
+// each of its edges: every pixel as the windows and the ends give it, where
+// it lies on the screen, and nothing else touched.
 TEST_F(DrawTest, WindowRowsCopyTheirWindowsBetweenTheirEnds) {
     struct Case {
-        int x, top, half, count;
+        int x, top, half, count, slide;
     };
     const Case cases[] = {
-        {0, 80, 160, 320}, {320, 81, 160, 318}, {7, 3, 33, 5}, {-20, 10, 40, 4}, {610, 470, 32, 20}, {100, -3, 64, 6},
+        {0, 80, 160, 320, 1}, {320, 81, 160, 159, -1}, {7, 3, 33, 5, 1},
+        {-20, 10, 40, 4, -1}, {610, 470, 32, 20, 1},   {100, -3, 64, 6, -1},
     };
     std::vector<uint8_t> pattern(1024);
     for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<uint8_t>(1 + (i * 7) % 15);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "x " << c.x << " top " << c.top << " half " << c.half);
-        std::vector<Painter::WindowRow> rows;
-        for (int i = 0; i < c.count; ++i) rows.push_back({pattern.data() + i, pattern.data() + 500 - i});
+        SCOPED_TRACE(testing::Message() << "x " << c.x << " top " << c.top << " half " << c.half << " slide " << c.slide);
+        // Each row's windows, as the slide moves them from the first row's.
+        const auto leftWindow = [&](int i) { return pattern.data() + 340 + c.slide * i; };
+        const auto rightWindow = [&](int i) { return pattern.data() + 680 - c.slide * i; };
         clearScreen();
-        Painter().windowRows(c.x, c.top, rows.data(), c.count, c.half, WHITE);
+        Painter().windowRows(c.x, c.top, {leftWindow(0), rightWindow(0)}, c.count, c.slide, c.half, WHITE);
         const Screen& s = screen();
         for (int y = 0; y < s.height; ++y) {
             for (int x = 0; x < s.width; ++x) {
                 const int i = y - c.top, k = x - c.x;
                 int expected = 0;
                 if (i >= 0 && i < c.count && k >= 0 && k < 2 * c.half) {
-                    const auto row = static_cast<std::size_t>(i);
                     expected = k == 0 || k == 2 * c.half - 1 ? WHITE
-                               : k < c.half              ? rows[row].left[k]
-                                                         : rows[row].right[k - c.half];
+                               : k < c.half              ? leftWindow(i)[k]
+                                                         : rightWindow(i)[k - c.half];
                 }
                 ASSERT_EQ(at(x, y), expected) << "at (" << x << ", " << y << ")";
             }

@@ -171,10 +171,10 @@ inline void copyChunks(uint8_t* to, const uint8_t* from, int n) {
 }
 
 VOK_WIDE_MOVES
-void copyWindowRows(uint8_t* first, int stride, const Painter::WindowRow* rows, int count, int half, uint8_t ends) {
-    for (int i = 0; i < count; ++i, first += stride) {
-        copyChunks(first, rows[i].left, half);
-        copyChunks(first + half, rows[i].right, half);
+void copyWindowRows(uint8_t* first, int stride, Painter::WindowRow row, int count, int slide, int half, uint8_t ends) {
+    for (int i = 0; i < count; ++i, first += stride, row.left += slide, row.right -= slide) {
+        copyChunks(first, row.left, half);
+        copyChunks(first + half, row.right, half);
         first[0] = ends;
         first[2 * half - 1] = ends;
     }
@@ -182,18 +182,21 @@ void copyWindowRows(uint8_t* first, int stride, const Painter::WindowRow* rows, 
 
 }  // namespace
 
-void Painter::windowRows(int x, int top, const WindowRow* rows, int count, int half, uint8_t ends) const {
+void Painter::windowRows(int x, int top, WindowRow first, int count, int slide, int half, uint8_t ends) const {
     if (x < 0 || x + 2 * half > width || half < 32) {
         for (int i = 0; i < count; ++i) {
-            copy(x, top + i, rows[i].left, half);
-            copy(x + half, top + i, rows[i].right, half);
+            copy(x, top + i, first.left + i * slide, half);
+            copy(x + half, top + i, first.right - i * slide, half);
             point(x, top + i, ends);
             point(x + 2 * half - 1, top + i, ends);
         }
         return;
     }
     const int from = std::max(top, 0), to = std::min(top + count - 1, height - 1);
-    if (from <= to) copyWindowRows(pixels + from * width + x, width, rows + (from - top), to - from + 1, half, ends);
+    if (from > to) return;
+    const int skipped = from - top;
+    const WindowRow row{first.left + skipped * slide, first.right - skipped * slide};
+    copyWindowRows(pixels + from * width + x, width, row, to - from + 1, slide, half, ends);
 }
 
 void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {

@@ -114,13 +114,16 @@ public:
 
     // Rows from `top` down, `count` of them, each from x: `half` pixels from
     // its left window, then `half` from its right one, with its first and
-    // last pixels then set to `ends`; clipped to the screen. Made for rows
-    // of the same pattern at shifting places, each window a part of it.
+    // last pixels then set to `ends`; clipped to the screen. The first row's
+    // windows are given; each next row's left window starts `slide` pixels
+    // further on and its right one `slide` pixels further back. Made for
+    // rows of a pattern whose edges run along diagonals, each window a part
+    // of a fixed row.
     struct WindowRow {
         const uint8_t* left;
         const uint8_t* right;
     };
-    void windowRows(int x, int top, const WindowRow* rows, int count, int half, uint8_t ends) const;
+    void windowRows(int x, int top, WindowRow first, int count, int slide, int half, uint8_t ends) const;
 
     // Column x from y1 to y2, both included; nothing where y2 < y1.
     void column(int x, int y1, int y2, int16_t colour) const {

@@ -88,7 +88,6 @@ SignedIndexArray<OpeningRuns, FAR_DEPTH> throughLeft;
 // two fixed rows: the walls' grey, then a band's colour (the left half, a
 // wall from the frame to the corridor's edge), and the other way round.
 constexpr int HALF = HALF_SCREEN_WIDTH / 2;
-constexpr int MAX_SQUARE_ROWS = 2 * HALF;
 
 struct BandRows {
     std::array<uint8_t, 2 * HALF> wallThenBand;
@@ -139,24 +138,27 @@ void buildOpeningRuns() {
     }
 }
 
-// Row by row, top to bottom, each row written once; the openings' runs over
-// the walls after.
+// Row by row, top to bottom, each row written once: the ceiling's rows and
+// the walls' below them down to the middle, then the walls' and the floor's;
+// the openings' runs over the walls after.
 void writeViewSquare(const Painter& painter, const CorridorShape& shape) {
     const ScreenBox square = viewSquareInHalf(shape.xo);
     const int reach = CEILING.edgeY[shape.wallDepth + 1] - CEILING.edgeY[0];
     const int middle = (square.top + square.bottom) / 2;
-    std::array<Painter::WindowRow, MAX_SQUARE_ROWS> rows;
-    int count = 0;
-    for (int y = square.top + 1; y <= middle; ++y) {
-        const int t = y - square.top;
-        rows[static_cast<std::size_t>(count++)] = squareRow(t, t < reach ? CEILING_ROWS : WALL_ROWS);
-    }
-    for (int y = middle + 1; y < square.bottom; ++y) {
-        const int t = square.bottom - y;
-        rows[static_cast<std::size_t>(count++)] = squareRow(t, t < reach ? FLOOR_ROWS : WALL_ROWS);
-    }
+    // Rows t = 1 to reach - 1 in from the top or bottom edge show the band.
+    const int upperRows = middle - square.top, lowerRows = square.bottom - 1 - middle;
+    const int ceilingRows = std::clamp(reach - 1, 0, upperRows);
+    const int floorRows = std::clamp(reach - 1, 0, lowerRows);
+    const int lowerWallRows = lowerRows - floorRows;
+    // Down the upper half t grows by one a row, so the windows slide apart;
+    // down the lower half it shrinks.
+    const int x = square.left;
     painter.run(square.left, square.right, square.top, BLACK);
-    painter.windowRows(square.left, square.top + 1, rows.data(), count, HALF, BLACK);
+    painter.windowRows(x, square.top + 1, squareRow(1, CEILING_ROWS), ceilingRows, -1, HALF, BLACK);
+    painter.windowRows(x, square.top + 1 + ceilingRows, squareRow(ceilingRows + 1, WALL_ROWS), upperRows - ceilingRows, -1,
+                       HALF, BLACK);
+    painter.windowRows(x, middle + 1, squareRow(lowerRows, WALL_ROWS), lowerWallRows, 1, HALF, BLACK);
+    painter.windowRows(x, middle + 1 + lowerWallRows, squareRow(floorRows, FLOOR_ROWS), floorRows, 1, HALF, BLACK);
     painter.run(square.left, square.right, square.bottom, BLACK);
     for (int16_t d = 0; d < shape.nearCells; ++d) {
         if (shape.right[d] != Opening::WALL) painter.sprite(throughRight[d].of(shape.right[d]), shape.xo, 0);
