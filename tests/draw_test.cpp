@@ -486,10 +486,10 @@ TEST_F(DrawTest, SpritesAreClippedToTheScreen) {
     EXPECT_EQ(screen().pixels, drawn);
 }
 
-// Rows of two windows each, sliding either way, on the screen and across
-// each of its edges: every pixel as the windows and the ends give it, where
-// it lies on the screen, and nothing else touched.
-TEST_F(DrawTest, WindowRowsCopyTheirWindowsBetweenTheirEnds) {
+// Rows of two windows each, sliding either way, under a mask, on the screen
+// and across each of its edges: every pixel as the windows and the mask give
+// it, where it lies on the screen, and nothing else touched.
+TEST_F(DrawTest, WindowRowsCopyTheirWindowsUnderTheirMask) {
     struct Case {
         int x, top, half, count, slide;
     };
@@ -501,20 +501,26 @@ TEST_F(DrawTest, WindowRowsCopyTheirWindowsBetweenTheirEnds) {
     for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<uint8_t>(1 + (i * 7) % 15);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "x " << c.x << " top " << c.top << " half " << c.half << " slide " << c.slide);
-        // Each row's windows, as the slide moves them from the first row's.
+        // Each row's windows, as the slide moves them from the first row's;
+        // the mask black at both ends and at columns spread between, each
+        // half's first and last among them.
         const auto leftWindow = [&](int i) { return pattern.data() + 340 + c.slide * i; };
         const auto rightWindow = [&](int i) { return pattern.data() + 680 - c.slide * i; };
-        clearScreen();
-        Painter().windowRows(c.x, c.top, {leftWindow(0), rightWindow(0)}, c.count, c.slide, c.half, WHITE);
+        std::vector<uint8_t> mask(static_cast<std::size_t>(2 * c.half), 0xFF);
+        for (int k = 0; k < 2 * c.half; ++k)
+            if (k % 7 == 3 || k == 0 || k == c.half - 1 || k == c.half || k == 2 * c.half - 1)
+                mask[static_cast<std::size_t>(k)] = 0;
+        fillBox(0, 0, 639, 479, WHITE);
+        Painter().windowRows(c.x, c.top, {leftWindow(0), rightWindow(0)}, c.count, c.slide, c.half, mask.data());
         const Screen& s = screen();
         for (int y = 0; y < s.height; ++y) {
             for (int x = 0; x < s.width; ++x) {
                 const int i = y - c.top, k = x - c.x;
-                int expected = 0;
+                int expected = WHITE;
                 if (i >= 0 && i < c.count && k >= 0 && k < 2 * c.half) {
-                    expected = k == 0 || k == 2 * c.half - 1 ? WHITE
-                               : k < c.half              ? leftWindow(i)[k]
-                                                         : rightWindow(i)[k - c.half];
+                    expected = mask[static_cast<std::size_t>(k)] == 0 ? 0
+                               : k < c.half                            ? leftWindow(i)[k]
+                                                                       : rightWindow(i)[k - c.half];
                 }
                 ASSERT_EQ(at(x, y), expected) << "at (" << x << ", " << y << ")";
             }

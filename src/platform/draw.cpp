@@ -158,12 +158,15 @@ namespace {
 #define VOK_WIDE_MOVES
 #endif
 
-// n >= 32 bytes, in moves of 32 and a last one that may overlap.
-inline void copyChunks(uint8_t* to, const uint8_t* from, int n) {
+// n >= 32 bytes, each and-ed with the mask's, in moves of 32 and a last
+// one that may overlap.
+inline void copyMaskedChunks(uint8_t* to, const uint8_t* from, const uint8_t* mask, int n) {
     using Chunk = uint8_t __attribute__((vector_size(32)));
-    const auto move = [to, from](int at) {
-        Chunk chunk;
+    const auto move = [to, from, mask](int at) {
+        Chunk chunk, keep;
         std::memcpy(&chunk, from + at, sizeof chunk);
+        std::memcpy(&keep, mask + at, sizeof keep);
+        chunk &= keep;
         std::memcpy(to + at, &chunk, sizeof chunk);
     };
     for (int i = 0; i + 32 < n; i += 32) move(i);
@@ -171,24 +174,23 @@ inline void copyChunks(uint8_t* to, const uint8_t* from, int n) {
 }
 
 VOK_WIDE_MOVES
-void copyWindowRows(uint8_t* first, int stride, Painter::WindowRow row, int count, int slide, int half, uint8_t ends) {
+void copyWindowRows(uint8_t* first, int stride, Painter::WindowRow row, int count, int slide, int half,
+                    const uint8_t* mask) {
     for (int i = 0; i < count; ++i, first += stride, row.left += slide, row.right -= slide) {
-        copyChunks(first, row.left, half);
-        copyChunks(first + half, row.right, half);
-        first[0] = ends;
-        first[2 * half - 1] = ends;
+        copyMaskedChunks(first, row.left, mask, half);
+        copyMaskedChunks(first + half, row.right, mask + half, half);
     }
 }
 
 }  // namespace
 
-void Painter::windowRows(int x, int top, WindowRow first, int count, int slide, int half, uint8_t ends) const {
+void Painter::windowRows(int x, int top, WindowRow first, int count, int slide, int half, const uint8_t* mask) const {
     if (x < 0 || x + 2 * half > width || half < 32) {
         for (int i = 0; i < count; ++i) {
             copy(x, top + i, first.left + i * slide, half);
             copy(x + half, top + i, first.right - i * slide, half);
-            point(x, top + i, ends);
-            point(x + 2 * half - 1, top + i, ends);
+            for (int k = 0; k < 2 * half; ++k)
+                if (mask[k] == 0) point(x + k, top + i, 0);
         }
         return;
     }
@@ -196,7 +198,7 @@ void Painter::windowRows(int x, int top, WindowRow first, int count, int slide, 
     if (from > to) return;
     const int skipped = from - top;
     const WindowRow row{first.left + skipped * slide, first.right - skipped * slide};
-    copyWindowRows(pixels + from * width + x, width, row, to - from + 1, slide, half, ends);
+    copyWindowRows(pixels + from * width + x, width, row, to - from + 1, slide, half, mask);
 }
 
 void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {

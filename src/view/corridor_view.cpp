@@ -9,6 +9,7 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "view/corridor_picture.h"
+#include "view/plane_marks.h"
 #include "view/depth_tables.h"
 #include "view/open_space.h"
 #include "view/opponent_figure.h"
@@ -25,22 +26,15 @@ constexpr int16_t MAP_HALF_SIZE = 30;
 constexpr int16_t NEEDLE_LENGTH = 30;  // from the centre of the ball map
 
 // One side of the corridor, right or left as the viewer sees it: where its
-// edge lies at each plane of the viewer's half, whether it opens at each
-// depth, and what its near cells show.
+// edge lies at each plane of the viewer's half, and what its near cells
+// show.
 struct Side {
     int16_t xo;
     const DepthTable& edgeX;
-    const std::bitset<MAX_DEPTH + 1>& opens;
     const SignedIndexArray<Opening, FAR_DEPTH>& openings;
 };
 
-bool sideOpen(const Side& side, int16_t depth) { return side.opens[static_cast<std::size_t>(depth)]; }
-
 int16_t edgeAt(const Side& side, int16_t plane) { return static_cast<int16_t>(side.xo + side.edgeX[plane]); }
-
-void drawPost(const Painter& painter, const Side& side, int16_t plane) {
-    painter.column(edgeAt(side, plane), perspective.topY[plane], perspective.bottomY[plane], BLACK);
-}
 
 // A line along the side across the cell at depth d, from height yNear at
 // plane d to height yFar at plane d + 1.
@@ -48,38 +42,11 @@ void drawSideLine(const Painter& painter, const Side& side, int16_t d, int16_t y
     painter.line(edgeAt(side, d), yNear, edgeAt(side, static_cast<int16_t>(d + 1)), yFar, BLACK);
 }
 
-// Where the wall the side shows meets the ceiling and the floor.
+// Where the wall a near side shows meets the ceiling and the floor.
 void drawSideEdges(const Painter& painter, const Side& side, int16_t d) {
     const SideEdges edges = sideEdges(side.openings[d], d);
     drawSideLine(painter, side, d, edges.topNear, edges.topFar);
     drawSideLine(painter, side, d, edges.bottomNear, edges.bottomFar);
-}
-
-// A side of a near cell on the way to the wall ahead.
-void drawNearSide(const Painter& painter, const Side& side, int16_t d) {
-    const auto j = static_cast<int16_t>(d + 1);
-    drawSideEdges(painter, side, d);
-    if (side.openings[d] != Opening::WALL || sideOpen(side, j)) drawPost(painter, side, j);
-}
-
-// A side of a far cell: a post where it opens, two points where it is wall.
-void drawFarSide(const Painter& painter, const Side& side, int16_t d) {
-    const auto j = static_cast<int16_t>(d + 1);
-    if (sideOpen(side, d)) {
-        drawPost(painter, side, j);
-    } else {
-        const int16_t x = edgeAt(side, j);
-        painter.point(x, perspective.topY[j], BLACK);
-        painter.point(x, perspective.bottomY[j], BLACK);
-    }
-}
-
-// A side of the near cell whose way ahead is closed; its far plane is the
-// plane of the wall ahead.
-void drawSideBesideWallAhead(const Painter& painter, const Side& side, int16_t d) {
-    drawSideEdges(painter, side, d);
-    // A side cell's end continues the edges of the wall ahead: no corner between them.
-    if (side.openings[d] != Opening::SIDE_CELL) drawPost(painter, side, static_cast<int16_t>(d + 1));
 }
 
 void printCoordinatesLine(int16_t p, const PlayerState& viewer) {
@@ -124,32 +91,30 @@ void drawBallMap(const Painter& painter, int16_t xo, const PlayerState& viewer, 
     }
 }
 
-// The sides of every cell whose way ahead is open.
-void walkCorridor(const Painter& painter, const Side& right, const Side& left, int16_t wallDepth) {
-    for (int16_t d = 0; d < wallDepth; ++d) {
-        if (d < FAR_DEPTH) {
-            drawNearSide(painter, right, d);
-            drawNearSide(painter, left, d);
-        } else {
-            drawFarSide(painter, right, d);
-            drawFarSide(painter, left, d);
-        }
+// Where the sides of the near cells meet the ceiling and the floor, as far
+// as the wall ahead; and the points of the far sides' walls.
+void drawSideEdgesAndPoints(const Painter& painter, const Side& right, const Side& left, int16_t wallDepth,
+                            int16_t xo, const PlaneMarks& marks) {
+    for (int16_t d = 0; d <= std::min<int16_t>(wallDepth, FAR_DEPTH - 1); ++d) {
+        drawSideEdges(painter, right, d);
+        drawSideEdges(painter, left, d);
+    }
+    for (int i = 0; i < marks.pointCount; ++i) {
+        const PlaneMarks::Mark& point = marks.points[static_cast<std::size_t>(i)];
+        const auto x = static_cast<int16_t>(xo + point.x);
+        painter.point(x, perspective.topY[point.plane], BLACK);
+        painter.point(x, perspective.bottomY[point.plane], BLACK);
     }
 }
 
-void drawWallAhead(const Painter& painter, const Side& right, const Side& left, int16_t xo, int16_t wallDepth) {
+// The wall ahead's top and bottom edges; its corners' posts stand with the
+// others.
+void drawWallAhead(const Painter& painter, int16_t xo, int16_t wallDepth) {
     const auto j = static_cast<int16_t>(wallDepth + 1);
     const auto xl = static_cast<int16_t>(xo + perspective.leftX[j]);
     const auto xr = static_cast<int16_t>(xo + perspective.rightX[j]);
     painter.run(xl, xr, perspective.topY[j], BLACK);
     painter.run(xl, xr, perspective.bottomY[j], BLACK);
-    if (wallDepth < FAR_DEPTH) {
-        drawSideBesideWallAhead(painter, right, wallDepth);
-        drawSideBesideWallAhead(painter, left, wallDepth);
-    } else {
-        painter.column(xl, perspective.topY[j], perspective.bottomY[j], BLACK);
-        painter.column(xr, perspective.topY[j], perspective.bottomY[j], BLACK);
-    }
 }
 
 // Far to near, so that nearer things cover farther ones; the viewer's own
@@ -164,15 +129,16 @@ void drawBallsAndOtherPlayer(const Painter& painter, const CorridorPicture& pict
     }
 }
 
-// The square: its walls, ceiling and floor, the corridor's edges over them,
-// and the balls and the other player in it.
+// The square: its walls, ceiling, floor and posts, the corridor's other
+// edges over them, and the balls and the other player in it.
 void paintSquare(const Painter& painter, const CorridorPicture& picture) {
     const CorridorShape& shape = picture.shape;
-    const Side right{shape.xo, perspective.rightX, picture.rightOpens, shape.right};
-    const Side left{shape.xo, perspective.leftX, picture.leftOpens, shape.left};
-    writeViewSquare(painter, shape);
-    walkCorridor(painter, right, left, shape.wallDepth);
-    drawWallAhead(painter, right, left, shape.xo, shape.wallDepth);
+    const Side right{shape.xo, perspective.rightX, shape.right};
+    const Side left{shape.xo, perspective.leftX, shape.left};
+    const PlaneMarks marks = planeMarks(picture);
+    writeViewSquare(painter, shape, marks);
+    drawSideEdgesAndPoints(painter, right, left, shape.wallDepth, shape.xo, marks);
+    drawWallAhead(painter, shape.xo, shape.wallDepth);
     drawBallsAndOtherPlayer(painter, picture);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/colours.h"
 #include "platform/draw.h"
 #include "view/depth_tables.h"
+#include "view/plane_marks.h"
 #include "view/view_square.h"
 
 namespace {
@@ -138,27 +139,67 @@ void buildOpeningRuns() {
     }
 }
 
-// Row by row, top to bottom, each row written once: the ceiling's rows and
-// the walls' below them down to the middle, then the walls' and the floor's;
-// the openings' runs over the walls after.
-void writeViewSquare(const Painter& painter, const CorridorShape& shape) {
+namespace {
+
+// The mask of the square's rows: 0 at the frame's two columns and at the
+// posts that reach the rows being written, 0xFF elsewhere.
+using RowMask = std::array<uint8_t, 2 * HALF>;
+
+// How far in from the square's top and bottom edges a plane's edges lie:
+// they lie on the square's diagonals, so a post at the plane reaches every
+// row at least that far in from both.
+int insetOf(int16_t plane) { return perspective.topY[plane] - perspective.topY[0]; }
+
+// One half of the square between its frame rows: its rows t = 1 to `rows`
+// in from its edge row, at edgeY + inward * t, and its band.
+struct SquareHalf {
+    int edgeY;
+    int inward;
+    int rows;
+    const BandRows& band;
+};
+
+// The half in blocks of rows from its edge inward: a block ends where the
+// band ends or another post starts to reach, so each block's rows share the
+// mask. Rows t = 1 to reach - 1 show the band, the rest only the walls.
+void writeSquareHalf(const Painter& painter, int x, const SquareHalf& half, int reach, const PlaneMarks& marks,
+                     RowMask& mask) {
+    mask.fill(0xFF);
+    mask.front() = 0;
+    mask.back() = 0;
+    int reaching = 0;
+    const auto post = [&marks](int i) { return marks.posts[static_cast<std::size_t>(i)]; };
+    for (int t = 1; t <= half.rows;) {
+        for (; reaching < marks.postCount && insetOf(post(reaching).plane) <= t; ++reaching)
+            mask[static_cast<std::size_t>(post(reaching).x)] = 0;
+        int end = half.rows + 1;
+        if (reaching < marks.postCount) end = std::min(end, insetOf(post(reaching).plane));
+        if (t < reach) end = std::min(end, reach);
+        const BandRows& rows = t < reach ? half.band : WALL_ROWS;
+        // Down the upper half t grows by one a row, so the windows slide
+        // apart; down the lower half it shrinks.
+        if (half.inward > 0) {
+            painter.windowRows(x, half.edgeY + t, squareRow(t, rows), end - t, -1, HALF, mask.data());
+        } else {
+            painter.windowRows(x, half.edgeY - (end - 1), squareRow(end - 1, rows), end - t, 1, HALF, mask.data());
+        }
+        t = end;
+    }
+}
+
+}  // namespace
+
+// Each row written once, posts and frame with it; the openings' runs over
+// the walls after (they never reach a post's column or the frame).
+void writeViewSquare(const Painter& painter, const CorridorShape& shape, const PlaneMarks& marks) {
     const ScreenBox square = viewSquareInHalf(shape.xo);
-    const int reach = CEILING.edgeY[shape.wallDepth + 1] - CEILING.edgeY[0];
+    const int reach = insetOf(static_cast<int16_t>(shape.wallDepth + 1));
     const int middle = (square.top + square.bottom) / 2;
-    // Rows t = 1 to reach - 1 in from the top or bottom edge show the band.
-    const int upperRows = middle - square.top, lowerRows = square.bottom - 1 - middle;
-    const int ceilingRows = std::clamp(reach - 1, 0, upperRows);
-    const int floorRows = std::clamp(reach - 1, 0, lowerRows);
-    const int lowerWallRows = lowerRows - floorRows;
-    // Down the upper half t grows by one a row, so the windows slide apart;
-    // down the lower half it shrinks.
-    const int x = square.left;
+    RowMask mask;
     painter.run(square.left, square.right, square.top, BLACK);
-    painter.windowRows(x, square.top + 1, squareRow(1, CEILING_ROWS), ceilingRows, -1, HALF, BLACK);
-    painter.windowRows(x, square.top + 1 + ceilingRows, squareRow(ceilingRows + 1, WALL_ROWS), upperRows - ceilingRows, -1,
-                       HALF, BLACK);
-    painter.windowRows(x, middle + 1, squareRow(lowerRows, WALL_ROWS), lowerWallRows, 1, HALF, BLACK);
-    painter.windowRows(x, middle + 1 + lowerWallRows, squareRow(floorRows, FLOOR_ROWS), floorRows, 1, HALF, BLACK);
+    writeSquareHalf(painter, square.left, {square.top, 1, middle - square.top, CEILING_ROWS}, reach, marks, mask);
+    writeSquareHalf(painter, square.left, {square.bottom, -1, square.bottom - 1 - middle, FLOOR_ROWS}, reach, marks,
+                    mask);
     painter.run(square.left, square.right, square.bottom, BLACK);
     for (int16_t d = 0; d < shape.nearCells; ++d) {
         if (shape.right[d] != Opening::WALL) painter.sprite(throughRight[d].of(shape.right[d]), shape.xo, 0);

@@ -43,7 +43,9 @@ struct CorridorShape {
 // of pixels: built once, after the perspective tables.
 void buildOpeningRuns();
 
-// Writes the view's square: the walls dark grey in a black frame, and the
-// ceiling and the floor; the corridor's black edges, drawn after, close the
-// ceiling and the floor off from the walls.
-void writeViewSquare(const Painter& painter, const CorridorShape& shape);
+struct PlaneMarks;
+
+// Writes the view's square: the walls dark grey in a black frame, the posts
+// of the marks, and the ceiling and the floor; the corridor's other black
+// edges, drawn after, close the ceiling and the floor off from the walls.
+void writeViewSquare(const Painter& painter, const CorridorShape& shape, const PlaneMarks& marks);
