@@ -511,7 +511,7 @@ TEST_F(DrawTest, WindowRowsCopyTheirWindowsUnderTheirMask) {
             if (k % 7 == 3 || k == 0 || k == c.half - 1 || k == c.half || k == 2 * c.half - 1)
                 mask[static_cast<std::size_t>(k)] = 0;
         fillBox(0, 0, 639, 479, WHITE);
-        Painter().windowRows(c.x, c.top, {leftWindow(0), rightWindow(0)}, c.count, c.slide, c.half, mask.data());
+        Painter().windowRows(c.x, c.top, c.count, leftWindow(0), rightWindow(0), c.slide, c.half, mask.data());
         const Screen& s = screen();
         for (int y = 0; y < s.height; ++y) {
             for (int x = 0; x < s.width; ++x) {

@@ -174,21 +174,22 @@ inline void copyMaskedChunks(uint8_t* to, const uint8_t* from, const uint8_t* ma
 }
 
 VOK_WIDE_MOVES
-void copyWindowRows(uint8_t* first, int stride, Painter::WindowRow row, int count, int slide, int half,
-                    const uint8_t* mask) {
-    for (int i = 0; i < count; ++i, first += stride, row.left += slide, row.right -= slide) {
-        copyMaskedChunks(first, row.left, mask, half);
-        copyMaskedChunks(first + half, row.right, mask + half, half);
+void copyWindowRows(uint8_t* first, int stride, int count, const uint8_t* left, const uint8_t* right, int slide,
+                    int half, const uint8_t* mask) {
+    for (int i = 0; i < count; ++i, first += stride, left += slide, right -= slide) {
+        copyMaskedChunks(first, left, mask, half);
+        copyMaskedChunks(first + half, right, mask + half, half);
     }
 }
 
 }  // namespace
 
-void Painter::windowRows(int x, int top, WindowRow first, int count, int slide, int half, const uint8_t* mask) const {
+void Painter::windowRows(int x, int top, int count, const uint8_t* left, const uint8_t* right, int slide, int half,
+                         const uint8_t* mask) const {
     if (x < 0 || x + 2 * half > width || half < 32) {
         for (int i = 0; i < count; ++i) {
-            copy(x, top + i, first.left + i * slide, half);
-            copy(x + half, top + i, first.right - i * slide, half);
+            copy(x, top + i, left + i * slide, half);
+            copy(x + half, top + i, right - i * slide, half);
             for (int k = 0; k < 2 * half; ++k)
                 if (mask[k] == 0) point(x + k, top + i, 0);
         }
@@ -197,8 +198,8 @@ void Painter::windowRows(int x, int top, WindowRow first, int count, int slide, 
     const int from = std::max(top, 0), to = std::min(top + count - 1, height - 1);
     if (from > to) return;
     const int skipped = from - top;
-    const WindowRow row{first.left + skipped * slide, first.right - skipped * slide};
-    copyWindowRows(pixels + from * width + x, width, row, to - from + 1, slide, half, mask);
+    copyWindowRows(pixels + from * width + x, width, to - from + 1, left + skipped * slide, right - skipped * slide,
+                   slide, half, mask);
 }
 
 void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {

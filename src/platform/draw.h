@@ -115,16 +115,13 @@ public:
     // Rows from `top` down, `count` of them, each from x: `half` pixels from
     // its left window, then `half` from its right one, each kept where the
     // mask's byte at its column is 0xFF and made 0 where that byte is 0;
-    // clipped to the screen. The first row's windows are given; each next
-    // row's left window starts `slide` pixels further on and its right one
-    // `slide` pixels further back. Made for rows of a pattern whose edges run
-    // along diagonals, each window a part of a fixed row, with black columns
-    // across them.
-    struct WindowRow {
-        const uint8_t* left;
-        const uint8_t* right;
-    };
-    void windowRows(int x, int top, WindowRow first, int count, int slide, int half, const uint8_t* mask) const;
+    // clipped to the screen. The first row's windows start at left and
+    // right; each next row's left window starts `slide` pixels further on
+    // and its right one `slide` pixels further back. Made for rows of a
+    // pattern whose edges run along diagonals, each window a part of a fixed
+    // row, with black columns across them.
+    void windowRows(int x, int top, int count, const uint8_t* left, const uint8_t* right, int slide, int half,
+                    const uint8_t* mask) const;
 
     // Column x from y1 to y2, both included; nothing where y2 < y1.
     void column(int x, int y1, int y2, int16_t colour) const {

@@ -112,9 +112,8 @@ const BandRows WALL_ROWS = bandRows(DARK_GREY);
 // with the band's colour from the corridor's edge at column t to the one at
 // the mirrored column (the corridor's edges lie on the square's diagonals).
 // Each half is one window on its fixed row.
-Painter::WindowRow squareRow(int t, const BandRows& rows) {
-    return {rows.wallThenBand.data() + HALF - t, rows.bandThenWall.data() + t};
-}
+const uint8_t* leftWindow(int t, const BandRows& rows) { return rows.wallThenBand.data() + HALF - t; }
+const uint8_t* rightWindow(int t, const BandRows& rows) { return rows.bandThenWall.data() + t; }
 
 }  // namespace
 
@@ -179,9 +178,11 @@ void writeSquareHalf(const Painter& painter, int x, const SquareHalf& half, int 
         // Down the upper half t grows by one a row, so the windows slide
         // apart; down the lower half it shrinks.
         if (half.inward > 0) {
-            painter.windowRows(x, half.edgeY + t, squareRow(t, rows), end - t, -1, HALF, mask.data());
+            painter.windowRows(x, half.edgeY + t, end - t, leftWindow(t, rows), rightWindow(t, rows), -1, HALF, mask.data());
         } else {
-            painter.windowRows(x, half.edgeY - (end - 1), squareRow(end - 1, rows), end - t, 1, HALF, mask.data());
+            const int first = end - 1;
+            painter.windowRows(x, half.edgeY - first, end - t, leftWindow(first, rows), rightWindow(first, rows), 1, HALF,
+                               mask.data());
         }
         t = end;
     }
