@@ -2,8 +2,8 @@
 # How the desktop game meets what goes wrong around it: every file it is given
 # checked before the window opens and none touched before the game starts; its
 # standard output checked; and the game ended from outside (SIGHUP, an early
-# SIGTERM, a reader gone from its recording's pipe, the X server gone) with its
-# files complete. Usage: endings.sh BUILD_DIR. Exit 77 (skipped) when no X
+# SIGTERM, a reader gone from its recording's pipe, the X server gone in play
+# and as the game closes) with its files complete. Usage: endings.sh BUILD_DIR. Exit 77 (skipped) when no X
 # session can be had for the window checks. VOK_TIRN_E2E_KEEP=1 keeps the files.
 set -u
 
@@ -143,6 +143,32 @@ if replays_to_saved_state gone; then
   pass "the runner replays the game whose display went away to the saved state"
 else
   fail "the runner replays the game whose display went away: $(head -c 400 "$WORK/gone.diff" "$WORK/gone.runner.out")"
+fi
+
+# --- The X server gone while the game closes: it ends all the same ---
+# A game told to end, its window manager and X server killed right after (as
+# a desktop session ends): the display is lost as the window is taken down.
+# The files were finished before it: the program ends at once, not held for
+# ever in the display library.
+start_x_session "$WORK" || fail "a second X session: $X_FAILURE"
+TRACE=$WORK/trace-closing
+start_game "$GAME" --mute --right hunter --record "$WORK/closing.script" --save-state "$WORK/closing.saved.json" ||
+  fail "the game opens its window"
+wait_for_trace key-wait 1 20 && xdotool key space
+wait_for_trace key-wait 2 20 && xdotool key space
+wait_for_trace tones 2 20
+kill -TERM "$GAME_PID"
+kill "$WM_PID" "$XVFB_PID"
+wait "$WM_PID" "$XVFB_PID" 2>/dev/null
+WM_PID="" XVFB_PID=""
+wait_for_exit 15
+check "the display gone as the game closes, it ends (status $STATUS: 1, or 143 for the signal)" \
+  test "$STATUS" = 1 -o "$STATUS" = 143
+[ "$STATUS" = running ] && kill -KILL "$GAME_PID"
+if replays_to_saved_state closing; then
+  pass "the runner replays the game whose display went away as it closed to the saved state"
+else
+  fail "the runner replays the game whose display went away as it closed: $(head -c 400 "$WORK/closing.diff" "$WORK/closing.runner.out")"
 fi
 
 end_checks

@@ -73,6 +73,10 @@ void DesktopHost::whenDisplayLost(std::function<void()> handler) {
             trace.note("display-lost");
             std::fprintf(stderr, "vok-tirn: the display went away; the game ends\n");
         }
+        // With the files complete nothing is left to keep; the display
+        // library, left to go on, may wait for ever on the connection gone
+        // (taking the window down, showing the link's note).
+        if (filesComplete) return false;
         const bool onGameThread = std::this_thread::get_id() == gameThread;
         // Found by the game's thread in its work (a drawing half done), or
         // in lockstep (the other machine is told where both stop), the game
@@ -95,6 +99,7 @@ void DesktopHost::whenDisplayLost(std::function<void()> handler) {
 }
 
 void DesktopHost::filesFinished() {
+    filesComplete = true;
     if (!actingHeld) return;
     actingHeld = false;
     acting.unlock();

@@ -2,6 +2,7 @@
 // sound card, on SDL2.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -78,7 +79,7 @@ public:
     void whenDisplayLost(std::function<void()> handler);
     bool displayWentAway() const { return displayGone; }
     // The game's thread has finished the files: a display lost from now on
-    // waits for nothing.
+    // waits for nothing, and ends the program at once.
     void filesFinished();
 
     // Told every group of keys as it reaches the game (a recorder).
@@ -188,6 +189,7 @@ private:
     // clock's waits) until its files are finished.
     std::recursive_timed_mutex acting;
     bool actingHeld = false;
+    std::atomic<bool> filesComplete{false};
     bool lettingGo = false;  // the game's thread in a wait of its clock
     std::thread::id gameThread;
     int endSignal = 0;
