@@ -8,8 +8,8 @@
 # its effect at stepDelay 0 (and the host's share of it), and peak memory.
 # The maze is level 99's. Then, on the software path, by window size from
 # 640 x 480 to 4K fullscreen: the time to the first frame, the first (whole)
-# present, a present in play, a full present (the pause mark shown and taken
-# away), peak memory and the CPU of the game and of the X server in play, beside the same figures of
+# present, a present in play, the pause mark's present (shown and taken
+# away), a whole present (the window restored), peak memory and the CPU of the game and of the X server in play, beside the same figures of
 # BEFORE_BUILD_DIR when given (another build, for instance of an earlier
 # commit), the two measured in turn in the same virtual displays, and in each
 # display the X server's ways of enlarging the picture into that box, timed
@@ -233,15 +233,29 @@ measure_size() {
   BY_SIZE[$key,present]=$(awk '/ key-wait/ { waits++; next } waits >= 2 && / present / && $6 != "" { print $6 / 1000 }' "$TRACE" |
     median 2)
   BY_SIZE[$key,share]=$(awk '/ key-wait/ { waits++; next } waits >= 2 && / present / { print $5 / 1000 }' "$TRACE" | median 2)
-  # Full presents: each pause and each resume draws the whole picture again
-  # (with the PAUSED mark, then without it), the first present after each.
+  # The PAUSED mark shown and taken away: the first present after each pause
+  # by F10 and each resume.
   for _ in $(seq 6); do
     xdotool key F10
     sleep 0.3
     xdotool key space
     sleep 0.3
   done
-  BY_SIZE[$key,full]=$(awk '/ (pause|resume) / { due = 1; next } due && / present / && $6 != "" { print $6 / 1000; due = 0 }' \
+  BY_SIZE[$key,mark]=$(awk '/ pause F10 | resume / { due = 1; next } due && / present / && $6 != "" { print $6 / 1000; due = 0 }' \
+    "$TRACE" | median 2)
+  # Whole presents: the window minimised (which pauses the game) and
+  # restored. The third present after the minimising is the restored
+  # window's, shown again whole (the first is the PAUSED mark's on the
+  # hidden window, the second comes as it maps).
+  for _ in $(seq 6); do
+    xdotool windowminimize "$GAME_WINDOW"
+    sleep 0.3
+    xdotool windowactivate "$GAME_WINDOW"
+    sleep 0.3
+    xdotool key space
+    sleep 0.3
+  done
+  BY_SIZE[$key,full]=$(awk '/ pause minimised / { n = 0; due = 1; next } due && / present / && ++n == 3 { print $6 / 1000; due = 0 }' \
     "$TRACE" | median 2)
   BY_SIZE[$key,rss]="$(($(awk '/VmHWM/ { print $2 }' "/proc/$GAME_PID/status") / 1024)) MiB"
   close_game
@@ -262,12 +276,13 @@ if runs_part sizes; then
   echo
   echo "The software path by window size (now${BEFORE:+ | before}):"
   echo
-  echo "| window | start to first frame (median of $STARTS) | the first, whole present | a present in play (median, ms) | a full present (median of 12, ms) | drawn to presented in play (median, ms) | peak resident memory (VmHWM) | CPU in play: game + X server |"
-  echo "|---|---|---|---|---|---|---|---|"
+  echo "| window | start to first frame (median of $STARTS) | the first, whole present | a present in play (median, ms) | the PAUSED mark shown or taken away (median of 12, ms) | a whole present, the window restored (median of 6, ms) | drawn to presented in play (median, ms) | peak resident memory (VmHWM) | CPU in play: game + X server |"
+  echo "|---|---|---|---|---|---|---|---|---|"
   pair() { printf '%s' "${BY_SIZE[now-$1,$2]}"; [ -z "$BEFORE" ] || printf ' \| %s' "${BY_SIZE[before-$1,$2]}"; }
   for size in "${SIZES[@]}"; do
-    printf '| %s | %s | %s | %s | %s | %s | %s | %s |\n' "$(name_of "$size")" "$(pair "$size" start)" "$(pair "$size" first)" \
-      "$(pair "$size" present)" "$(pair "$size" full)" "$(pair "$size" share)" "$(pair "$size" rss)" "$(pair "$size" cpu)"
+    printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$(name_of "$size")" "$(pair "$size" start)" \
+      "$(pair "$size" first)" "$(pair "$size" present)" "$(pair "$size" mark)" "$(pair "$size" full)" "$(pair "$size" share)" \
+      "$(pair "$size" rss)" "$(pair "$size" cpu)"
   done
   if [ -x "$ENLARGING" ]; then
     echo

@@ -41,9 +41,9 @@ void DesktopHost::present(SteadyTime at) {
     const auto microseconds = [](nanoseconds span) {
         return static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(span).count());
     };
-    trace.note("present %llu %016llx %lld %lld", static_cast<unsigned long long>(screen().version),
+    trace.note("present %llu %016llx %lld %lld %lld", static_cast<unsigned long long>(screen().version),
                static_cast<unsigned long long>(pictureHash()), microseconds(shownAfter),
-               microseconds(presented - began));
+               microseconds(presented - began), static_cast<long long>(window.drawnPixels()));
 }
 
 nanoseconds DesktopHost::presentPeriod() const {

@@ -132,7 +132,7 @@ void Window::lostTextures() {
 
 std::string Window::presenterName() const { return presenter ? presenter->name() : "none"; }
 
-bool Window::stale() const { return damaged || screen().version != shownVersion; }
+bool Window::stale() const { return damaged || marksChanged || screen().version != shownVersion; }
 
 void Window::handle(const SDL_WindowEvent& event) {
     switch (event.event) {
@@ -161,13 +161,13 @@ void Window::toggleFullscreen() {
 void Window::showPausedMark(const std::string& words) {
     if (words == pauseMark) return;
     pauseMark = words;
-    damaged = true;
+    marksChanged = true;
 }
 
 void Window::showNote(const std::vector<std::string>& lines) {
     if (lines == noteLines) return;
     noteLines = lines;
-    damaged = true;
+    marksChanged = true;
 }
 
 void Window::pointerAt(int x, int y) {
@@ -208,33 +208,39 @@ bool Window::present() {
     if (!frameFitted) fitFrame();
     const Screen& s = screen();
     shownVersion = s.version;
-    const bool sameSize = s.width == shownWidth && s.height == shownHeight;
-    if (sameSize) {
-        findChanges(s.pixels, shownPixels, s.width, s.height, changes);
-        if (changes.empty() && !damaged) return false;
+    marksChanged = false;
+    // The marks go on a copy: the game's screen stays as the game drew it.
+    const bool marked = !pauseMark.empty() || !noteLines.empty();
+    if (marked) {
+        markedPixels.assign(s.pixels.begin(), s.pixels.end());
+        if (!pauseMark.empty()) stampPauseMark(markedPixels, s.width, s.height, pauseMark);
+        if (!noteLines.empty()) stampNote(markedPixels, s.width, s.height, noteLines);
+    }
+    const std::vector<uint8_t>& picture = marked ? markedPixels : s.pixels;
+    if (damaged || s.width != shownWidth || s.height != shownHeight) {
+        shownPixels.assign(picture.begin(), picture.end());
+        changes.assign(1, PixelBox{0, 0, s.width, s.height});
+    } else {
+        // A mark shown or taken away changes only its own rows.
+        findChanges(picture, shownPixels, s.width, s.height, changes);
+        if (changes.empty()) return false;
         // Only the changed rows differ from the copy.
         for (const PixelBox& band : changes)
-            std::memcpy(shownPixels.data() + band.y * s.width, s.pixels.data() + band.y * s.width,
+            std::memcpy(shownPixels.data() + band.y * s.width, picture.data() + band.y * s.width,
                         static_cast<size_t>(band.height * s.width));
-    } else {
-        shownPixels.assign(s.pixels.begin(), s.pixels.end());
     }
     shownWidth = s.width;
     shownHeight = s.height;
-    if (damaged || !sameSize) changes.assign(1, PixelBox{0, 0, s.width, s.height});
     damaged = false;
-    if (!pauseMark.empty() || !noteLines.empty()) {
-        // The marks go on a copy: shownPixels stays the game's picture.
-        markedPixels = shownPixels;
-        if (!pauseMark.empty()) stampPauseMark(markedPixels, s.width, s.height, pauseMark);
-        if (!noteLines.empty()) stampNote(markedPixels, s.width, s.height, noteLines);
-        const PixelBox all{0, 0, s.width, s.height};
-        presenter->draw({markedPixels, s.width, s.height}, std::span(&all, 1));
-    } else {
-        presenter->draw({shownPixels, s.width, s.height}, changes);
-    }
+    presenter->draw({shownPixels, s.width, s.height}, changes);
     presenter->display();
     return true;
+}
+
+int64_t Window::drawnPixels() const {
+    int64_t drawn = 0;
+    for (const PixelBox& band : changes) drawn += int64_t{band.width} * band.height;
+    return drawn;
 }
 
 void Window::whenDisplayLost(std::function<bool(bool)> handler) { whenX11DisplayLost(window, std::move(handler)); }

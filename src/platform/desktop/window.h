@@ -30,6 +30,9 @@ public:
     bool stale() const;
     // Shows the screen; false when it shows the very pixels already shown.
     bool present();
+    // How many of the picture's pixels the last present drew: all of them
+    // after the window was damaged, otherwise those of the changed rows.
+    int64_t drawnPixels() const;
 
     // For the event loop: what the window's events mean for the picture.
     void handle(const SDL_WindowEvent& event);
@@ -71,7 +74,7 @@ private:
     std::unique_ptr<Presenter> presenter;
     PresentationChoice chosen{Presentation::gpu, ""};
     uint64_t shownVersion = 0;
-    // The picture as last shown: the presenters draw from this copy.
+    // The picture as last shown, marks and all: the presenters draw from this copy.
     std::vector<uint8_t> shownPixels;
     int shownWidth = 0, shownHeight = 0;
     std::vector<PixelBox> changes;  // since the picture last shown, kept for its room
@@ -82,4 +85,5 @@ private:
     std::string pauseMark;
     std::vector<std::string> noteLines;
     std::vector<uint8_t> markedPixels;  // the picture with the marks on it
+    bool marksChanged = false;          // shown or taken away since the last present
 };
