@@ -140,6 +140,10 @@ screenshot "$WORK/paused-2.png"
 still=$(compare -metric AE "$WORK/paused-1.png" "$WORK/paused-2.png" null: 2>&1 | cut -d' ' -f1)
 check "paused, the picture stands still for 1.2 s ($still pixels differ)" [ "$still" = 0 ]
 check "the PAUSED mark is drawn over it" at_least "$(colour_count "$WORK/paused-2.png" "${WHITE[@]}" $MARK)" 150
+# The trace's last field: the picture's pixels a present drew.
+mark_drawn=$(awk '/ pause F10 / { due = 1; next } due && / present / { print $NF; exit }' "$TRACE")
+check "the mark's present draws its own rows, not the whole picture ($mark_drawn of 307200 pixels)" \
+  bash -c "[ '${mark_drawn:-0}' -gt 0 ] && [ '${mark_drawn:-0}' -lt 307200 ]"
 tunes_before=$(grep -c ' tones' "$TRACE")
 xdotool key h
 check "a key resumes" wait_for_trace resume 1 5
@@ -166,6 +170,8 @@ xdotool windowactivate --sync "$GAME_WINDOW" >/dev/null 2>&1
 sleep 0.3
 xdotool key y
 check "a key resumes after the window is back" wait_for_trace resume 3 5
+check "the window back from minimising is drawn whole" \
+  awk '/ pause minimised / { back = 1 } back && / present / && $NF == 307200 { whole = 1 } END { exit !whole }' "$TRACE"
 check "the game's time stood still over each pause" bash -c "grep -E ' (pause|resume) ' '$TRACE' |
   awk '\$2 == \"pause\" { t = \$NF; next } \$NF != t { bad = 1 } END { exit bad }'"
 keys_since
