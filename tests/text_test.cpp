@@ -151,6 +151,19 @@ TEST_F(TextTest, PrintingPastTheLastColumnGoesOnAtTheNextRow) {
     EXPECT_EQ(textAt(9, 1, 1), "s");
 }
 
+// A print longer than a row, and longer than what one print gathers before
+// drawing, goes on row after row with every character in its place.
+TEST_F(TextTest, ALongPrintGoesOnAcrossRows) {
+    std::string format;
+    for (int i = 0; i < 197; ++i) format += static_cast<char>('a' + i % 26);
+    format += " ###";
+    locate(3, 2);
+    printUsing(format, {42}, NO_LINE_END);
+    EXPECT_EQ(textAt(3, 2, 79), format.substr(0, 79));
+    EXPECT_EQ(textAt(4, 1, 80), format.substr(79, 80));
+    EXPECT_EQ(textAt(5, 1, 42), format.substr(159, 38) + "  42");
+}
+
 TEST_F(TextTest, ALineEndOnTheBottomRowScrollsUpOneRow) {
     locate(1, 1);
     printText("first", NO_LINE_END);

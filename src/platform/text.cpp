@@ -54,12 +54,25 @@ constexpr std::array<uint64_t, 256> ROW_MASKS = [] {
 }();
 static_assert(std::endian::native == std::endian::little, "glyph rows are stored as little-endian words");
 
+// A glyph row's eight pixels in the ink, as a word.
+uint64_t glyphRow(uint8_t bits, uint64_t inkWord) { return ROW_MASKS[bits] & inkWord; }
+
 template <std::size_t ROWS>
-void drawGlyph(const GlyphTable<ROWS>& font, uint8_t code, uint8_t* cell, int stride, uint8_t ink) {
-    const uint64_t inkWord = ink * uint64_t{0x0101010101010101};
+void drawGlyph(const GlyphTable<ROWS>& font, uint8_t code, uint8_t* cell, int stride, uint64_t inkWord) {
     for (uint8_t bits : font[code]) {
-        const uint64_t row = ROW_MASKS[bits] & inkWord;
+        const uint64_t row = glyphRow(bits, inkWord);
         std::memcpy(cell, &row, sizeof row);
+        cell += stride;
+    }
+}
+
+// Two glyphs side by side, each of their rows drawn with one store of both.
+template <std::size_t ROWS>
+void drawGlyphPair(const GlyphTable<ROWS>& font, uint8_t first, uint8_t second, uint8_t* cell, int stride,
+                   uint64_t inkWord) {
+    for (std::size_t r = 0; r < ROWS; ++r) {
+        const uint64_t rows[2] = {glyphRow(font[first][r], inkWord), glyphRow(font[second][r], inkWord)};
+        std::memcpy(cell, rows, sizeof rows);
         cell += stride;
     }
 }
@@ -79,27 +92,65 @@ Pen penNow() {
     return {framebuffer(), s.width, s.cellHeight, s.textColumns, resolveColour(text.colour)};
 }
 
-void putChar(const Pen& pen, char c) {
-    if (text.column > pen.columns) newLine();
+// Characters that all fit on the cursor's row from its column on, two at a
+// time.
+template <std::size_t ROWS>
+void drawOnRow(const Pen& pen, const GlyphTable<ROWS>& font, std::string_view chars) {
     const int x = CELL_WIDTH * (text.column - 1);
     const int y = pen.cellHeight * (text.row - 1);
     uint8_t* cell = pen.pixels + y * pen.width + x;
-    const auto code = static_cast<uint8_t>(c);
-    if (pen.cellHeight == 8) {
-        drawGlyph(FONT_8X8, code, cell, pen.width, pen.ink);
-    } else {
-        drawGlyph(FONT_8X16, code, cell, pen.width, pen.ink);
-    }
-    ++text.column;
+    const uint64_t inkWord = pen.ink * uint64_t{0x0101010101010101};
+    const auto code = [chars](std::size_t i) { return static_cast<uint8_t>(chars[i]); };
+    std::size_t i = 0;
+    for (; i + 1 < chars.size(); i += 2, cell += 2 * CELL_WIDTH)
+        drawGlyphPair(font, code(i), code(i + 1), cell, pen.width, inkWord);
+    if (i < chars.size()) drawGlyph(font, code(i), cell, pen.width, inkWord);
 }
 
+// The characters from the cursor on, a new line where a row is full.
 void putText(const Pen& pen, std::string_view chars) {
-    for (char c : chars) putChar(pen, c);
+    while (!chars.empty()) {
+        if (text.column > pen.columns) newLine();
+        const auto room = static_cast<std::size_t>(pen.columns - text.column + 1);
+        const std::string_view onRow = chars.substr(0, room);
+        if (pen.cellHeight == 8) {
+            drawOnRow(pen, FONT_8X8, onRow);
+        } else {
+            drawOnRow(pen, FONT_8X16, onRow);
+        }
+        text.column = static_cast<int16_t>(text.column + static_cast<int>(onRow.size()));
+        chars.remove_prefix(onRow.size());
+    }
 }
 
-void putBlanks(const Pen& pen, int count) {
-    for (int i = 0; i < count; ++i) putChar(pen, ' ');
-}
+// The characters of one print, gathered so that they are drawn in runs.
+class PrintedLine {
+public:
+    explicit PrintedLine(const Pen& linePen) : pen(linePen) {}
+    PrintedLine(const PrintedLine&) = delete;
+    PrintedLine& operator=(const PrintedLine&) = delete;
+    ~PrintedLine() { flush(); }
+
+    void add(char c) {
+        if (length == gathered.size()) flush();
+        gathered[length++] = c;
+    }
+    void add(std::string_view chars) {
+        for (char c : chars) add(c);
+    }
+    void addBlanks(int count) {
+        for (int i = 0; i < count; ++i) add(' ');
+    }
+    void flush() {
+        putText(pen, {gathered.data(), length});
+        length = 0;
+    }
+
+private:
+    const Pen& pen;
+    std::array<char, 128> gathered{};
+    std::size_t length = 0;
+};
 
 void finish(LineEnd lineEnd) {
     if (lineEnd == LINE_END) newLine();
@@ -126,12 +177,12 @@ Digits digitsOf(int32_t value) {
 
 // A value right-aligned in a field of width places; one too wide for its
 // field is printed whole.
-void putField(const Pen& pen, int32_t value, int width) {
+void addField(PrintedLine& line, int32_t value, int width) {
     const Digits d = digitsOf(value);
     const int length = d.length + (value < 0 ? 1 : 0);
-    putBlanks(pen, width - length);
-    if (value < 0) putChar(pen, '-');
-    putText(pen, {d.text, static_cast<size_t>(d.length)});
+    line.addBlanks(width - length);
+    if (value < 0) line.add('-');
+    line.add({d.text, static_cast<size_t>(d.length)});
 }
 
 }  // namespace
@@ -153,9 +204,12 @@ void printText(std::string_view chars, LineEnd lineEnd) {
 void printNumber(int16_t n, LineEnd lineEnd) {
     const Digits d = digitsOf(n);
     const Pen pen = penNow();
-    putChar(pen, n < 0 ? '-' : ' ');
-    putText(pen, {d.text, static_cast<size_t>(d.length)});
-    putChar(pen, ' ');
+    {
+        PrintedLine line(pen);
+        line.add(n < 0 ? '-' : ' ');
+        line.add({d.text, static_cast<size_t>(d.length)});
+        line.add(' ');
+    }
     finish(lineEnd);
 }
 
@@ -163,18 +217,21 @@ void printNumber(int16_t n, LineEnd lineEnd) {
 // are left out.
 void printUsing(std::string_view format, std::initializer_list<int32_t> values, LineEnd lineEnd) {
     const Pen pen = penNow();
-    const int32_t* value = values.begin();
-    size_t i = 0;
-    while (i < format.size()) {
-        if (format[i] != '#') {
-            putChar(pen, format[i++]);
-            continue;
+    {
+        PrintedLine line(pen);
+        const int32_t* value = values.begin();
+        size_t i = 0;
+        while (i < format.size()) {
+            if (format[i] != '#') {
+                line.add(format[i++]);
+                continue;
+            }
+            size_t end = i;
+            while (end < format.size() && format[end] == '#') ++end;
+            if (value == values.end()) break;
+            addField(line, *value++, static_cast<int>(end - i));
+            i = end;
         }
-        size_t end = i;
-        while (end < format.size() && format[end] == '#') ++end;
-        if (value == values.end()) break;
-        putField(pen, *value++, static_cast<int>(end - i));
-        i = end;
     }
     finish(lineEnd);
 }
