@@ -92,7 +92,7 @@ void printRow(PlayerKind first, PlayerKind second, const Size& size, const Tally
 }
 
 constexpr const char* USAGE =
-    "usage: vok-tirn-ladder [--tuning] [--seeds N] [--size NAME]... KIND:KIND...\n"
+    "usage: vok-tirn-ladder [--help] [--tuning] [--seeds N] [--size NAME]... KIND:KIND...\n"
     "  plays N seeds (default 50), each twice with the kinds on either side, for\n"
     "  each pairing at each size (default every size: from-1, from-5, from-20,\n"
     "  level-1, level-3, level-10, level-30, level-60, level-99), on the measuring\n"
@@ -114,7 +114,10 @@ int main(int argc, char** argv) {
     std::vector<std::pair<PlayerKind, PlayerKind>> pairings;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--tuning") {
+        if (arg == "--help") {
+            std::fputs(USAGE, stdout);
+            return 0;
+        } else if (arg == "--tuning") {
             seeds = &TUNING_SEEDS;
         } else if (arg == "--seeds" && i + 1 < argc) {
             const std::optional<long> n = wholeNumberIn(argv[++i], 1, 100000);

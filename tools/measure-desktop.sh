@@ -244,9 +244,10 @@ measure_size() {
   BY_SIZE[$key,mark]=$(awk '/ pause F10 | resume / { due = 1; next } due && / present / && $6 != "" { print $6 / 1000; due = 0 }' \
     "$TRACE" | median 2)
   # Whole presents: the window minimised (which pauses the game) and
-  # restored. The third present after the minimising is the restored
-  # window's, shown again whole (the first is the PAUSED mark's on the
-  # hidden window, the second comes as it maps).
+  # restored. Of the presents between the minimising and the resume, the
+  # slowest is the restored window's, shown again whole: the others go to
+  # the window while it is hidden or not yet mapped, where the server
+  # draws nothing.
   for _ in $(seq 6); do
     xdotool windowminimize "$GAME_WINDOW"
     sleep 0.3
@@ -255,8 +256,8 @@ measure_size() {
     xdotool key space
     sleep 0.3
   done
-  BY_SIZE[$key,full]=$(awk '/ pause minimised / { n = 0; due = 1; next } due && / present / && ++n == 3 { print $6 / 1000; due = 0 }' \
-    "$TRACE" | median 2)
+  BY_SIZE[$key,full]=$(awk '/ pause minimised / { due = 1; most = 0; next }
+    due && / present / && $6 > most { most = $6 } due && / resume / { print most / 1000; due = 0 }' "$TRACE" | median 2)
   BY_SIZE[$key,rss]="$(($(awk '/VmHWM/ { print $2 }' "/proc/$GAME_PID/status") / 1024)) MiB"
   close_game
 }
