@@ -229,10 +229,11 @@ measure_size() {
   game_before=$(cpu_ticks) server_before=$(cpu_ticks "$XVFB_PID")
   sleep 8
   BY_SIZE[$key,cpu]="$(share $(($(cpu_ticks) - game_before)) 8)% + $(share $(($(cpu_ticks "$XVFB_PID") - server_before)) 8)%"
-  # Presents in play: those after the maze's key wait.
-  BY_SIZE[$key,present]=$(awk '/ key-wait/ { waits++; next } waits >= 2 && / present / && $6 != "" { print $6 / 1000 }' "$TRACE" |
-    median 2)
-  BY_SIZE[$key,share]=$(awk '/ key-wait/ { waits++; next } waits >= 2 && / present / { print $5 / 1000 }' "$TRACE" | median 2)
+  # Presents in play: those after the maze's key wait, before the first pause.
+  BY_SIZE[$key,present]=$(awk '/ key-wait/ { waits++; next } waits >= 2 && / pause / { exit }
+    waits >= 2 && / present / && $6 != "" { print $6 / 1000 }' "$TRACE" | median 2)
+  BY_SIZE[$key,share]=$(awk '/ key-wait/ { waits++; next } waits >= 2 && / pause / { exit }
+    waits >= 2 && / present / { print $5 / 1000 }' "$TRACE" | median 2)
   # The PAUSED mark shown and taken away: the first present after each pause
   # by F10 and each resume.
   for _ in $(seq 6); do
