@@ -22,8 +22,9 @@ if ! deb=$("$SOURCE/scripts/package" "$BUILD/lintian-package" 2>"$WORK/package.l
   finish
 fi
 pass "scripts/package builds $(basename "$deb")"
-# Every tag, the pedantic and experimental ones included, none suppressed.
-lintian --display-level '>=pedantic' --display-experimental --tag-display-limit 0 "$deb" >"$WORK/tags" 2>&1
+# Every tag, the pedantic and experimental ones included, none suppressed;
+# lintian's own scratch folders go in WORK, removed with it.
+TMPDIR="$WORK" lintian --display-level '>=pedantic' --display-experimental --tag-display-limit 0 "$deb" >"$WORK/tags" 2>&1
 status=$?
 cat "$WORK/tags"
 check "lintian runs (status $status: 0, or 2 for tags found)" bash -c "[ $status -eq 0 ] || [ $status -eq 2 ]"
