@@ -9,10 +9,10 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "view/corridor_picture.h"
-#include "view/plane_marks.h"
 #include "view/depth_tables.h"
 #include "view/open_space.h"
 #include "view/opponent_figure.h"
+#include "view/plane_marks.h"
 #include "view/shown_squares.h"
 #include "view/view_square.h"
 

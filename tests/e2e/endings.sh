@@ -86,22 +86,39 @@ done
 check "SIGTERM at every moment of the window's opening ends the game with 143 (delay:status$early)" \
   bash -c "! echo '$early' | tr ' ' '\n' | grep -v '^$' | grep -qv ':143$'"
 
+# A game recorded as NAME (its trace, recording and saved state named after
+# it), with the OPTIONS besides, played on into level 1.
+play_recorded() {  # play_recorded NAME OPTIONS...
+  local name=$1
+  shift
+  TRACE=$WORK/trace-$name
+  start_game "$GAME" "$@" --record "$WORK/$name.script" --save-state "$WORK/$name.saved.json" ||
+    fail "the game opens its window"
+  wait_for_trace key-wait 1 20 && xdotool key space
+  wait_for_trace key-wait 2 20 && xdotool key space
+  wait_for_trace tones 2 20
+}
+check_replayed() {  # check_replayed NAME WHAT: the runner replays NAME's recording to its saved state
+  if replays_to_saved_state "$1"; then
+    pass "the runner replays $2 to the saved state"
+  else
+    fail "the runner replays $2: $(head -c 400 "$WORK/$1.diff" "$WORK/$1.runner.out")"
+  fi
+}
+# The window manager and the X server killed, as a desktop session's end does.
+kill_x_servers() {
+  kill "$WM_PID" "$XVFB_PID"
+  wait "$WM_PID" "$XVFB_PID" 2>/dev/null
+  WM_PID="" XVFB_PID=""
+}
+
 # --- SIGHUP, the terminal closed, in play: exit 129, files complete ---
-TRACE=$WORK/trace-hup
-start_game "$GAME" --right eater --record "$WORK/hup.script" --save-state "$WORK/hup.saved.json" ||
-  fail "the game opens its window"
-wait_for_trace key-wait 1 20 && xdotool key space
-wait_for_trace key-wait 2 20 && xdotool key space
-wait_for_trace tones 2 20
+play_recorded hup --right eater
 xdotool key d sleep 0.3 key Up sleep 0.3
 kill -HUP "$GAME_PID"
 wait_for_exit 15
 check "SIGHUP ends the game with status 129 (got $STATUS)" [ "$STATUS" = 129 ]
-if replays_to_saved_state hup; then
-  pass "the runner replays the game ended by SIGHUP to the saved state"
-else
-  fail "the runner replays the game ended by SIGHUP: $(head -c 400 "$WORK/hup.diff" "$WORK/hup.runner.out")"
-fi
+check_replayed hup "the game ended by SIGHUP"
 
 # --- The recording's reader gone: the recording ends with a message, the
 # game plays on, its state is saved, and the program ends with status 1 ---
@@ -122,28 +139,17 @@ check "the broken pipe is told: $(head -n 2 "$TRACE.stderr")" \
 check "the state is saved" grep -q '"players"' "$WORK/pipe.saved.json"
 
 # --- The X server gone in play: one line, exit 1, files complete ---
-TRACE=$WORK/trace-gone
-start_game "$GAME" --mute --right hunter --record "$WORK/gone.script" --save-state "$WORK/gone.saved.json" ||
-  fail "the game opens its window"
-wait_for_trace key-wait 1 20 && xdotool key space
-wait_for_trace key-wait 2 20 && xdotool key space
-wait_for_trace tones 2 20
+play_recorded gone --mute --right hunter
 # A few ticks into play: a recording cut in the very tick of its last key
 # replays to the state before the game took that key, not after.
 sleep 0.3
-kill "$WM_PID" "$XVFB_PID"
-wait "$WM_PID" "$XVFB_PID" 2>/dev/null
-WM_PID="" XVFB_PID=""
+kill_x_servers
 wait_for_exit 15
 check "the display gone ends the game with status 1 (got $STATUS)" [ "$STATUS" = 1 ]
 [ "$STATUS" = running ] && kill -KILL "$GAME_PID"
 check "with one line: $(cat "$TRACE.stderr")" \
   bash -c "[ \"\$(grep -c . '$TRACE.stderr')\" = 1 ] && grep -qx 'vok-tirn: the display went away; the game ends' '$TRACE.stderr'"
-if replays_to_saved_state gone; then
-  pass "the runner replays the game whose display went away to the saved state"
-else
-  fail "the runner replays the game whose display went away: $(head -c 400 "$WORK/gone.diff" "$WORK/gone.runner.out")"
-fi
+check_replayed gone "the game whose display went away"
 
 # --- The X server gone while the game closes: it ends all the same ---
 # A game told to end, its window manager and X server killed right after (as
@@ -151,24 +157,13 @@ fi
 # The files were finished before it: the program ends at once, not held for
 # ever in the display library.
 start_x_session "$WORK" || fail "a second X session: $X_FAILURE"
-TRACE=$WORK/trace-closing
-start_game "$GAME" --mute --right hunter --record "$WORK/closing.script" --save-state "$WORK/closing.saved.json" ||
-  fail "the game opens its window"
-wait_for_trace key-wait 1 20 && xdotool key space
-wait_for_trace key-wait 2 20 && xdotool key space
-wait_for_trace tones 2 20
+play_recorded closing --mute --right hunter
 kill -TERM "$GAME_PID"
-kill "$WM_PID" "$XVFB_PID"
-wait "$WM_PID" "$XVFB_PID" 2>/dev/null
-WM_PID="" XVFB_PID=""
+kill_x_servers
 wait_for_exit 15
 check "the display gone as the game closes, it ends (status $STATUS: 1, or 143 for the signal)" \
   test "$STATUS" = 1 -o "$STATUS" = 143
 [ "$STATUS" = running ] && kill -KILL "$GAME_PID"
-if replays_to_saved_state closing; then
-  pass "the runner replays the game whose display went away as it closed to the saved state"
-else
-  fail "the runner replays the game whose display went away as it closed: $(head -c 400 "$WORK/closing.diff" "$WORK/closing.runner.out")"
-fi
+check_replayed closing "the game whose display went away as it closed"
 
 end_checks
