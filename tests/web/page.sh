@@ -40,7 +40,9 @@ unshare -n bash -c '
   ip link set lo up || exit 1
   /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory "$1" 8000 >"$2/server.log" 2>&1 &
   server=$!
-  NODE_PATH="$3/node_modules" CHROMIUM="$4" RUNNER="$5" WORK="$2" PAGE_URL=http://127.0.0.1:8000/ \
+  # The sound client of the browser keeps its runtime folder here, not in /tmp.
+  mkdir -m 700 "$2/runtime"
+  XDG_RUNTIME_DIR="$2/runtime" NODE_PATH="$3/node_modules" CHROMIUM="$4" RUNNER="$5" WORK="$2" PAGE_URL=http://127.0.0.1:8000/ \
     node "$6/page_test.js"
   status=$?
   kill "$server"
